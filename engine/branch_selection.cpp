@@ -1,0 +1,1 @@
+#include "engine/branch_selection.h"

@@ -1,0 +1,1 @@
+#include "engine/call_stack.h"

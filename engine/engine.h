@@ -1,0 +1,8 @@
+// The story engine's entry points: what the desktop and command-line programs use.
+#pragma once
+
+#include "engine/generation_run.h"  // GenerateStory
+#include "engine/settings.h"        // EngineSettings, engineSettings
+#include "engine/statistics.h"      // StartEngine, SaveStatistics
+#include "engine/story_output.h"    // storyBuffer
+#include "scenario/scene_table.h"   // InstallSceneTable

@@ -1,0 +1,1 @@
+#include "engine/generation_run.h"

@@ -1,0 +1,1 @@
+#include "engine/story_output.h"

@@ -1,0 +1,42 @@
+// Story output: the line buffer, the story buffer and the layout flags.
+//
+// Everything the engine writes goes into the line buffer; FlushLine moves the line
+// into the story, ending it with CR LF unless the line is to be joined with the
+// next. The first non-empty line flushed after a paragraph mark is indented with a
+// full-width space (0x81 0x40).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/settings.h"
+
+struct StoryBuffer {
+  char text[EngineSettings::kStoryCapacity];  // always NUL-terminated
+  int32_t position;                           // where the next byte goes; text[position] == 0
+};
+
+struct LineBuffer {
+  char text[EngineSettings::kLineCapacity];  // always NUL-terminated, never holds a NUL inside
+  int32_t length;                            // bytes in text, at most kLineCapacity - 1
+};
+
+extern StoryBuffer storyBuffer;
+extern LineBuffer lineBuffer;
+extern int32_t joinNextLine;   // the next flush ends without a line end
+extern int32_t atLineStart;    // the last flush ended with a line end
+extern int32_t indentPending;  // the next flush of a non-empty line begins a paragraph
+
+// Appends one byte; a full line drops it. Returns 1, or 0 for NUL (nothing changes).
+int AppendToLine(char byte);
+// Appends a text byte by byte (at most kLineCapacity bytes are read). Returns its
+// length whether or not it fitted; 0 for a null text.
+int AppendTextToLine(const char* text);
+// Moves the line into the story. Returns the line-end bytes written: 2 or 0.
+int FlushLine();
+// Appends one byte to the story; a full story drops it.
+void AppendToStory(char byte);
+// Empties the story and the line buffer (the layout flags are kept).
+void ClearStory();
+void ClearLine();
+// Tests: clears the layout flags as at process start.
+void ResetLayoutFlags();
