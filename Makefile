@@ -7,7 +7,7 @@ ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps build build-asan test run clean
+.PHONY: all deps build build-asan test run fuzz coverage clean
 
 all: build
 
@@ -31,5 +31,19 @@ test: build build-asan
 run: build
 	@echo "The command-line program arrives in a later change."
 
+# Each fuzz target for FUZZ_SECONDS seconds (default 60).
+fuzz: deps
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash tools/run-fuzzers.sh
+
+# Line and branch coverage of scenario/ and engine/ from the unit tests.
+coverage: deps
+	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DVELLMORAS_COVERAGE=ON \
+	  -DVELLMORAS_BUILD_APP=OFF -DVELLMORAS_BUILD_BENCH=OFF
+	cmake --build build-coverage -j $(JOBS)
+	find build-coverage -name '*.gcda' -delete
+	ctest --test-dir build-coverage -j $(JOBS) > /dev/null
+	gcovr --root . --filter 'scenario/' --filter 'engine/' --exclude-unreachable-branches \
+	  --exclude-throw-branches --txt-metric branch --print-summary build-coverage | tail -n 40
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-coverage
