@@ -43,7 +43,7 @@ coverage: deps
 	find build-coverage -name '*.gcda' -delete
 	ctest --test-dir build-coverage -j $(JOBS) > /dev/null
 	gcovr --root . --filter 'scenario/' --filter 'engine/' --exclude-unreachable-branches \
-	  --exclude-throw-branches --txt-metric branch --print-summary build-coverage | tail -n 40
+	  --exclude-throw-branches --print-summary build-coverage | tail -n 40
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-coverage
