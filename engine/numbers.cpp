@@ -1,1 +1,90 @@
 #include "engine/numbers.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int32_t SkipDigits(const char* text, int32_t i) {
+  while (IsDigit(text[i])) ++i;
+  return i;
+}
+
+// The decimal form that starts at text[i] (after any sign): where it ends, 0 when it
+// has no digit. The exponent belongs to it only when it has digits of its own.
+int32_t DecimalEnd(const char* text, int32_t i) {
+  const int32_t start = i;
+  i = SkipDigits(text, i);
+  bool hasDigits = i > start;
+  if (text[i] == '.') {
+    const int32_t fractionEnd = SkipDigits(text, i + 1);
+    hasDigits = hasDigits || fractionEnd > i + 1;
+    i = fractionEnd;
+  }
+  if (!hasDigits) return 0;
+  if (text[i] == 'e' || text[i] == 'E') {
+    int32_t e = i + 1;
+    if (text[e] == '+' || text[e] == '-') ++e;
+    if (IsDigit(text[e])) i = SkipDigits(text, e);
+  }
+  return i;
+}
+
+// A decimal form too large or too small for a double: overflow when its first
+// significant digit stands left of the point after the exponent, else underflow.
+double OutOfRange(const char* text, int32_t begin, int32_t end) {
+  long long magnitude = 0;  // position of the first significant digit
+  int32_t i = begin;
+  while (text[i] == '0') ++i;
+  if (IsDigit(text[i])) {
+    magnitude = SkipDigits(text, i) - i;
+  } else if (text[i] == '.') {
+    for (++i; text[i] == '0'; ++i) --magnitude;
+  }
+  int32_t e = begin;
+  while (e < end && text[e] != 'e' && text[e] != 'E') ++e;
+  if (e < end) {
+    int32_t k = e + 1;
+    const bool negative = text[k] == '-';
+    if (text[k] == '+' || text[k] == '-') ++k;
+    long long exponent = 0;
+    for (; k < end; ++k) {
+      if (exponent < 100000) exponent = exponent * 10 + (text[k] - '0');
+    }
+    magnitude += negative ? -exponent : exponent;
+  }
+  return magnitude > 0 ? HUGE_VAL : 0.0;
+}
+
+}  // namespace
+
+// The conversion is the locale-independent from_chars over the decimal form alone,
+// so neither hexadecimal forms nor "inf" and "nan" can be taken, and a decimal comma
+// of the user's locale never changes a scenario's numbers.
+bool ReadDecimal(const char* text, double& value) {
+  int32_t i = 0;
+  while (IsSpace(text[i])) ++i;
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  const int32_t end = DecimalEnd(text, i);
+  if (end == 0) return false;
+  double magnitude = 0.0;
+  const std::from_chars_result r = std::from_chars(text + i, text + end, magnitude);
+  if (r.ec == std::errc::result_out_of_range) magnitude = OutOfRange(text, i, end);
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+int32_t FormatWhole(double value, char* out, int32_t size) {
+  const int n = std::snprintf(out, static_cast<size_t>(size), "%.0f", value);
+  if (n < 0) {
+    out[0] = '\0';
+    return 0;
+  }
+  return n < size ? n : size - 1;
+}
