@@ -1,1 +1,192 @@
 #include "engine/statistics.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/variables.h"
+#include "scenario/scene_state.h"
+#include "scenario/scene_table.h"
+
+int32_t statisticsRecordCount = 0;
+
+namespace {
+
+// Characters one number of a record may take, sign included ("%12ld").
+constexpr int kNumberWidth = 12;
+// Draws discarded after seeding: the low 8 bits of the time plus this.
+constexpr int kMinimumDiscards = 10;
+
+// A process in which StartEngine never ran must not replace a stored file.
+bool engineStarted = false;
+
+void ClearStoredCounters() {
+  for (int32_t i = 0; i < kMaxScenes; ++i) {
+    sceneState.visits[i] = 0;
+    sceneState.saveCount[i] = 0;
+  }
+}
+
+bool IsBlank(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads one number as "%12ld" does: white space skipped, then an optional sign and
+// digits, at most kNumberWidth characters; the byte that ends it stays unread.
+// Returns 1 with value set, 0 when no number begins here, -1 when the number lies
+// outside the signed 32-bit range.
+int ReadNumber(std::FILE* file, int32_t& value) {
+  int c = std::getc(file);
+  while (IsBlank(c)) c = std::getc(file);
+  int taken = 0;
+  bool negative = false;
+  if (c == '+' || c == '-') {
+    negative = c == '-';
+    ++taken;
+    c = std::getc(file);
+  }
+  int64_t magnitude = 0;
+  int digits = 0;
+  while (taken < kNumberWidth && c >= '0' && c <= '9') {
+    magnitude = magnitude * 10 + (c - '0');  // 12 digits fit in 64 bits
+    ++digits;
+    ++taken;
+    c = std::getc(file);
+  }
+  if (c != EOF) std::ungetc(c, file);
+  if (digits == 0) return 0;
+  const int64_t number = negative ? -magnitude : magnitude;
+  if (number < std::numeric_limits<int32_t>::min() ||
+      number > std::numeric_limits<int32_t>::max()) {
+    return -1;
+  }
+  value = static_cast<int32_t>(number);
+  return 1;
+}
+
+// One record, "%12ld%12ld": the count of numbers converted (0 to 2), or -1 when a
+// number does not fit, which makes the record unreadable.
+int ReadRecord(std::FILE* file, int32_t& visits, int32_t& saveCount) {
+  const int first = ReadNumber(file, visits);
+  if (first <= 0) return first;
+  const int second = ReadNumber(file, saveCount);
+  if (second < 0) return -1;
+  return 1 + second;
+}
+
+// Reads exactly statisticsRecordCount records; one record more makes the file bad.
+bool ReadRecords(std::FILE* file) {
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    int32_t visits = 0;
+    int32_t saveCount = 0;
+    const int read = ReadRecord(file, visits, saveCount);
+    if (read <= 0) return false;  // too short, or a number out of range
+    sceneState.visits[i] = visits;
+    if (read == 2) sceneState.saveCount[i] = saveCount;
+  }
+  int32_t visits = 0;
+  int32_t saveCount = 0;
+  return ReadRecord(file, visits, saveCount) == 0;  // anything numeric: too long
+}
+
+int32_t CountScenes() {
+  int32_t n = 0;
+  while (sceneHeaders != nullptr && n < kMaxScenes && sceneHeaders[n] != nullptr) ++n;
+  return n;
+}
+
+void ClearSceneState() {
+  for (int32_t i = 0; i < kMaxScenes; ++i) {
+    sceneState.disabled[i] = 0;
+    sceneState.priority[i] = 0;
+    sceneState.visits[i] = 0;
+    sceneState.saveCount[i] = 0;
+  }
+}
+
+int32_t NextSaveCount(int32_t saveCount) {
+  return saveCount < std::numeric_limits<int32_t>::max() ? saveCount + 1 : saveCount;
+}
+
+// Writes every record, with its saveCount already raised, into a new file at
+// temp and forces it to the disk. False when any step fails.
+bool WriteRecords(const std::string& temp) {
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  std::FILE* file = ::fdopen(fd, "w");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  bool ok = true;
+  for (int32_t i = 0; i < statisticsRecordCount && ok; ++i) {
+    ok = std::fprintf(file, "%12ld%12ld\n", static_cast<long>(sceneState.visits[i]),
+                      static_cast<long>(NextSaveCount(sceneState.saveCount[i]))) > 0;
+  }
+  ok = ok && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+  ok = (std::fclose(file) == 0) && ok;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// Makes the rename itself durable. A failure here changes nothing that a reader sees.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder =
+      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+void StartEngine(std::time_t now) {
+  SeedRandom(static_cast<uint32_t>(now & 0x7fff));
+  const int discards = static_cast<int>(now & 0xff) + kMinimumDiscards;
+  for (int i = 0; i < discards; ++i) DrawRandom();
+
+  const int32_t scenes = CountScenes();
+  ClearSceneState();
+  statisticsRecordCount = scenes > 0 ? scenes - 1 : 0;  // the last scene is never stored
+  engineStarted = true;
+
+  LoadStatistics(engineSettings.statisticsPath.c_str());
+  PrepareVariableStore();
+}
+
+// The file is taken whole or not at all: a short, long or unreadable file leaves
+// every counter at 0.
+bool LoadStatistics(const char* path) {
+  ClearStoredCounters();
+  std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+  if (file == nullptr) return false;
+  const bool good = ReadRecords(file);
+  std::fclose(file);
+  if (!good) ClearStoredCounters();
+  return good;
+}
+
+// The old file stays as it was until the new one is complete on disk; then the
+// rename replaces it in one step. The counters rise only when the save succeeded.
+void SaveStatistics() {
+  if (!engineStarted) return;
+  const std::string& path = engineSettings.statisticsPath;
+  const std::string temp = path + ".tmp";
+  if (!WriteRecords(temp)) return;
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    ::unlink(temp.c_str());
+    return;
+  }
+  SyncFolderOf(path);
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    sceneState.saveCount[i] = NextSaveCount(sceneState.saveCount[i]);
+  }
+}
