@@ -1,0 +1,341 @@
+#include "scenario/scenario_parser.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "scenario/cp932.h"
+
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Digits a number of the source may have; more names no scene of any table.
+constexpr size_t kMaxNumberDigits = 9;
+
+bool IsNumber(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of a digit string; kMaxNumberDigits digits or more give INT32_MAX.
+int32_t NumberValue(std::string_view digits) {
+  const size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+  if (digits.size() - first > kMaxNumberDigits) return INT32_MAX;
+  int32_t value = 0;
+  for (size_t i = first; i < digits.size(); ++i) value = value * 10 + (digits[i] - '0');
+  return value;
+}
+
+// Splits "word rest" at the first space: rest is everything after that one space.
+void SplitWord(std::string_view text, std::string_view& word, std::string_view& rest,
+               bool& hasSpace) {
+  const size_t space = text.find(' ');
+  hasSpace = space != std::string_view::npos;
+  word = text.substr(0, space);
+  rest = hasSpace ? text.substr(space + 1) : std::string_view{};
+}
+
+class Parser {
+ public:
+  Parser(ScenarioSource& scenario, std::vector<ScenarioError>& errors)
+      : scenario_(scenario), errors_(errors) {}
+
+  // line -> "" | "@#" comment | "@@" text | "@" directive | text
+  void Line(int32_t number, std::string_view text) {
+    line_ = number;
+    if (!CheckBytes(text)) return;
+    if (text.empty() || text.starts_with("@#")) return;
+    if (text.starts_with("@@")) return AddLine(text.substr(1), 2);
+    if (text.starts_with("@")) return Directive(text.substr(1));
+    AddLine(text, 1);
+  }
+
+  // Checks that need the whole file; lastLine is where missing scenes are reported.
+  void Finish(int32_t lastLine) {
+    if (full()) return;
+    line_ = lastLine;
+    CheckSystemScenes();
+    for (size_t i = 0; i < scenario_.scenes.size(); ++i) {
+      if (nolinesLine_[i] != 0 && !scenario_.scenes[i].lines.empty()) {
+        Error(nolinesLine_[i], "@nolines in a scene that has lines; remove it or the lines");
+      }
+      for (const ScenarioBranch& b : scenario_.scenes[i].branches) CheckTarget(b);
+    }
+  }
+
+  bool full() const { return errors_.size() > kMaxReportedErrors; }
+
+ private:
+  using Handler = void (Parser::*)(std::string_view args, bool hasArgs);
+  struct DirectiveEntry {
+    std::string_view word;
+    Handler handler;
+  };
+  static const DirectiveEntry kDirectives[5];
+
+  void Error(int32_t line, std::string message) {
+    if (full()) return;
+    if (errors_.size() == kMaxReportedErrors) {
+      message = "too many errors; the rest of the file was not checked";
+    }
+    errors_.push_back(ScenarioError{line, std::move(message)});
+  }
+  void Error(std::string message) { Error(line_, std::move(message)); }
+
+  bool CheckBytes(std::string_view text) {
+    const size_t bad = FindInvalidUtf8(text);
+    if (bad != std::string_view::npos) {
+      Error("bytes that are not UTF-8 at byte " + std::to_string(bad + 1) +
+            "; save the file as UTF-8");
+      return false;
+    }
+    const size_t nul = text.find('\0');
+    if (nul != std::string_view::npos) {
+      Error("NUL character at byte " + std::to_string(nul + 1) + "; remove it");
+      return false;
+    }
+    return true;
+  }
+
+  // Converts one text of the line, which starts at byte column (1-based), to code
+  // page 932; what names it is said in errors.
+  bool ToCp932(std::string_view utf8, size_t column, const char* what, std::string& out) {
+    ConversionError error;
+    if (!Utf8ToCp932(utf8, out, &error)) {
+      Error("character at byte " + std::to_string(column + error.offset) +
+            " has no code page 932 form; replace it");
+      return false;
+    }
+    if (out.size() > kMaxScenarioTextBytes) {
+      Error(std::string(what) + " of " + std::to_string(out.size()) +
+            " bytes in code page 932; it must be shorter than " +
+            std::to_string(kMaxScenarioTextBytes + 1) + " bytes");
+      return false;
+    }
+    return true;
+  }
+
+  ScenarioScene* Current(const char* what) {
+    if (scenario_.scenes.empty()) {
+      Error(std::string(what) + " before the first @scene; begin a scene first");
+      return nullptr;
+    }
+    return &scenario_.scenes.back();
+  }
+
+  void AddLine(std::string_view utf8, size_t column) {
+    ScenarioScene* scene = Current("scenario line");
+    std::string text;
+    if (scene != nullptr && ToCp932(utf8, column, "scenario line", text)) {
+      scene->lines.push_back(std::move(text));
+    }
+  }
+
+  void Directive(std::string_view text) {
+    std::string_view word, args;
+    bool hasArgs;
+    SplitWord(text, word, args, hasArgs);
+    for (const DirectiveEntry& d : kDirectives) {
+      if (d.word == word) return (this->*d.handler)(args, hasArgs);
+    }
+    Error("unknown directive \"@" + std::string(word) +
+          "\"; use @scene, @label, @nolines, @branch or @empty, or write @@ for a line "
+          "that begins with @");
+  }
+
+  // @scene N NAME
+  void Scene(std::string_view args, bool) {
+    std::string_view number, name;
+    bool hasName;
+    SplitWord(args, number, name, hasName);
+    const int32_t expected = static_cast<int32_t>(scenario_.scenes.size()) + 1;
+    if (!IsNumber(number) || NumberValue(number) != expected) {
+      Error("scene number \"" + std::string(number) + "\" out of sequence; expected " +
+            std::to_string(expected));
+    }
+    if (expected == kMaxScenes + 1) {
+      Error("more than " + std::to_string(kMaxScenes) + " scenes");
+    }
+    scenario_.scenes.emplace_back();
+    nolinesLine_.push_back(0);
+    ScenarioScene& scene = scenario_.scenes.back();
+    if (name.empty()) {
+      Error("scene " + std::to_string(expected) + " has no name; write @scene N NAME");
+      return;
+    }
+    ToCp932(name, number.size() + 9, "scene name", scene.name);
+  }
+
+  // @label TEXT
+  void Label(std::string_view args, bool) {
+    ScenarioScene* scene = Current("@label");
+    std::string text;
+    if (scene != nullptr && ToCp932(args, 8, "label", text)) {
+      scene->labels.push_back(std::move(text));
+    }
+  }
+
+  // @nolines
+  void NoLines(std::string_view, bool hasArgs) {
+    if (hasArgs) return Error("@nolines takes no arguments");
+    if (Current("@nolines") == nullptr) return;
+    scenario_.scenes.back().nullLines = true;
+    nolinesLine_.back() = line_;
+  }
+
+  // @empty
+  void Empty(std::string_view, bool hasArgs) {
+    if (hasArgs) return Error("@empty takes no arguments");
+    if (ScenarioScene* scene = Current("@empty")) scene->lines.emplace_back();
+  }
+
+  // @branch TARGET [<CONDITION]
+  void Branch(std::string_view args, bool) {
+    ScenarioScene* scene = Current("@branch");
+    if (scene == nullptr) return;
+    std::string_view target, rest;
+    bool hasCondition;
+    SplitWord(args, target, rest, hasCondition);
+    if (!IsNumber(target)) {
+      return Error("branch target \"" + std::string(target) +
+                   "\" is not a number; write a scene number, or 0 for none");
+    }
+    if (hasCondition && !rest.starts_with("<")) {
+      return Error("a branch condition must begin with \"<\", as in @branch 23 <%x==1>");
+    }
+    ScenarioBranch branch{NumberValue(target), hasCondition, {}, line_};
+    if (hasCondition &&
+        !ToCp932(rest.substr(1), target.size() + 11, "condition", branch.condition)) {
+      return;
+    }
+    AddBranch(*scene, std::move(branch));
+  }
+
+  void AddBranch(ScenarioScene& scene, ScenarioBranch branch) {
+    if (!scene.branches.empty() && branch.target == 0 && !branch.hasCondition) {
+      return Error("a further @branch 0 without condition would be an all-zero record and "
+                   "end the block; give it a condition or remove it");
+    }
+    scene.branches.push_back(std::move(branch));
+    if (scene.branches.size() == static_cast<size_t>(kMaxBlockRecords) + 1) {
+      Error("block of more than " + std::to_string(kMaxBlockRecords) +
+            " records; a scene may have at most " + std::to_string(kMaxBlockRecords) +
+            " branches");
+    }
+  }
+
+  void CheckTarget(const ScenarioBranch& b) {
+    const auto count = static_cast<int32_t>(scenario_.scenes.size());
+    if (b.target >= 0 && b.target <= count) return;
+    Error(b.sourceLine, "branch target " + std::to_string(b.target) +
+                            " names no scene; the file has scenes 1 to " +
+                            std::to_string(count));
+  }
+
+  void CheckSystemScenes() {
+    std::string missing;
+    for (int32_t n : {kStartScene, kFinishedScene, kEndScene}) {
+      if (static_cast<int32_t>(scenario_.scenes.size()) >= n) continue;
+      missing += (missing.empty() ? "" : ", ") + std::to_string(n);
+    }
+    if (!missing.empty()) {
+      Error("scene " + missing + " missing; every scenario needs scenes 1, 6 and 7");
+    }
+  }
+
+  ScenarioSource& scenario_;
+  std::vector<ScenarioError>& errors_;
+  std::vector<int32_t> nolinesLine_;  // per scene: line of its @nolines, or 0
+  int32_t line_ = 0;
+};
+
+const Parser::DirectiveEntry Parser::kDirectives[5] = {
+    {"scene", &Parser::Scene},     {"label", &Parser::Label}, {"nolines", &Parser::NoLines},
+    {"branch", &Parser::Branch},   {"empty", &Parser::Empty},
+};
+
+}  // namespace
+
+bool ParseScenario(std::string_view utf8, ScenarioSource& scenario,
+                   std::vector<ScenarioError>& errors) {
+  scenario = ScenarioSource{};
+  const size_t errorsBefore = errors.size();
+  std::vector<ScenarioError> found;
+  Parser parser(scenario, found);
+  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
+  int32_t number = 0;
+  while (!utf8.empty() && !parser.full()) {
+    const size_t end = std::min(utf8.find('\n'), utf8.size());
+    std::string_view line = utf8.substr(0, end);
+    if (line.ends_with('\r') && end < utf8.size()) line.remove_suffix(1);
+    parser.Line(++number, line);
+    utf8.remove_prefix(std::min(end + 1, utf8.size()));
+  }
+  parser.Finish(std::max(number, 1));
+  std::stable_sort(found.begin(), found.end(),
+                   [](const ScenarioError& a, const ScenarioError& b) { return a.line < b.line; });
+  errors.insert(errors.end(), found.begin(), found.end());
+  return errors.size() == errorsBefore;
+}
+
+std::string FormatScenarioError(std::string_view file, const ScenarioError& error) {
+  std::string text(file);
+  if (error.line > 0) text += ":" + std::to_string(error.line);
+  return text + ": " + error.message;
+}
+
+bool LoadScenarioFile(const std::string& path, ScenarioSource& scenario,
+                      std::vector<ScenarioError>& errors) {
+  std::string content;
+  if (!ReadWholeFile(path, content)) {
+    errors.push_back(ScenarioError{0, "cannot read the file; check its name and permissions"});
+    return false;
+  }
+  return ParseScenario(content, scenario, errors);
+}
+
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char chunk[1 << 16];
+  size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
+  const bool ok = std::ferror(file) == 0;
+  std::fclose(file);
+  return ok;
+}
+
+LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
+  size_t recordCount = 0;
+  for (const ScenarioScene& s : scenario.scenes) {
+    recordCount += std::max<size_t>(s.branches.size(), 1) + 1;
+  }
+  records_.reserve(recordCount);  // headers_ points into it: no reallocation after this
+  for (const ScenarioScene& s : scenario.scenes) {
+    const ScenarioBranch first = s.branches.empty() ? ScenarioBranch{} : s.branches.front();
+    headers_.push_back(&records_.emplace_back(SceneRecord{
+        s.labels.empty() ? nullptr : List(s.labels), s.nullLines ? nullptr : List(s.lines),
+        first.hasCondition ? ListOfOne(first.condition) : nullptr, first.target, 0}));
+    for (size_t i = 1; i < s.branches.size(); ++i) {
+      const ScenarioBranch& b = s.branches[i];
+      records_.push_back(SceneRecord{nullptr, nullptr,
+                                     b.hasCondition ? ListOfOne(b.condition) : nullptr,
+                                     b.target, 0});
+    }
+    records_.push_back(SceneRecord{});
+    names_.push_back(texts_.emplace_back(s.name).c_str());
+  }
+  headers_.push_back(nullptr);
+  names_.push_back(nullptr);
+  table_ = SceneTable{headers_.data(), names_.data()};
+}
+
+const char* const* LoadedSceneTable::List(const std::vector<std::string>& texts) {
+  std::vector<const char*>& list = lists_.emplace_back();
+  for (const std::string& t : texts) list.push_back(texts_.emplace_back(t).c_str());
+  list.push_back(nullptr);
+  return list.data();
+}
+
+const char* const* LoadedSceneTable::ListOfOne(const std::string& text) {
+  return List(std::vector<std::string>{text});
+}

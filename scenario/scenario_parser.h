@@ -1,0 +1,92 @@
+// The scenario source format (.scn): UTF-8 text in, a scene table in code page 932
+// out. The build compiles the built-in scenario with it (tools/scenario_compiler)
+// and the command-line program loads a scenario file with it at run time.
+//
+// One line of the file is one of: empty (layout only); "@#" a comment; "@@text" the
+// scenario line "@text"; "@word args" a directive; anything else a scenario line of
+// the current scene, verbatim. Directives:
+//   @scene N NAME             begins scene N (the next number), named NAME
+//   @label TEXT               adds TEXT to the scene's label list
+//   @nolines                  null line list (a scene without lines only)
+//   @branch TARGET [<COND]    a branch to TARGET (0 = none), with condition "COND"
+//   @empty                    an empty scenario line
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scenario/scene_table.h"
+
+// Bytes a text of the table may hold, terminator excluded: the engine's line
+// working areas hold 4096 bytes with the terminator.
+constexpr size_t kMaxScenarioTextBytes = 4095;
+// Errors reported for one file before the parser gives up on the rest.
+constexpr size_t kMaxReportedErrors = 50;
+
+struct ScenarioBranch {
+  int32_t target = 0;
+  bool hasCondition = false;
+  std::string condition;  // code page 932, without the opening "<"
+  int32_t sourceLine = 0;
+};
+
+// One scene as the source describes it; every text is in code page 932.
+struct ScenarioScene {
+  std::string name;
+  std::vector<std::string> labels;
+  std::vector<std::string> lines;
+  bool nullLines = false;  // "@nolines": null line list instead of an empty one
+  std::vector<ScenarioBranch> branches;  // the first fills the header
+};
+
+struct ScenarioSource {
+  std::vector<ScenarioScene> scenes;  // scene n at index n - 1
+};
+
+struct ScenarioError {
+  int32_t line = 0;  // 1-based line of the source
+  std::string message;
+};
+
+// Parses UTF-8 source text. Returns true with scenario filled when the text has
+// no error; otherwise false with every error found (at most kMaxReportedErrors
+// and one saying that more were left out), in line order.
+bool ParseScenario(std::string_view utf8, ScenarioSource& scenario,
+                   std::vector<ScenarioError>& errors);
+
+// "FILE:LINE: message".
+std::string FormatScenarioError(std::string_view file, const ScenarioError& error);
+
+// A scene table that owns its storage: per scene its header record, one record per
+// further branch and an all-zero terminator; null-terminated header, name, label,
+// line and condition lists. Headers are writable (cursor). Not copyable: the table
+// points into the object itself.
+class LoadedSceneTable {
+ public:
+  explicit LoadedSceneTable(const ScenarioSource& scenario);
+  LoadedSceneTable(const LoadedSceneTable&) = delete;
+  LoadedSceneTable& operator=(const LoadedSceneTable&) = delete;
+
+  const SceneTable& table() const { return table_; }
+
+ private:
+  const char* const* List(const std::vector<std::string>& texts);
+  const char* const* ListOfOne(const std::string& text);
+
+  std::deque<std::string> texts_;                // every text, stable in place
+  std::deque<std::vector<const char*>> lists_;   // null-terminated lists
+  std::vector<SceneRecord> records_;
+  std::vector<SceneRecord*> headers_;
+  std::vector<const char*> names_;
+  SceneTable table_{};
+};
+
+// Reads and parses the file at path. On failure fills errors (a file that cannot
+// be read gives one error at line 0) and returns false.
+bool LoadScenarioFile(const std::string& path, ScenarioSource& scenario,
+                      std::vector<ScenarioError>& errors);
+// Appends the bytes of the file at path to content; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& content);
