@@ -1,1 +1,156 @@
 #include "engine/alternatives.h"
+
+#include "engine/random.h"
+#include "engine/settings.h"
+
+namespace {
+
+constexpr int32_t kTextSize = EngineSettings::kLineCapacity;
+constexpr char kOpeners[] = "([<{";
+constexpr char kClosers[] = ")]>}";
+constexpr int kBracketKinds = 4;
+
+// PickAlternative classifies into its own array: ExpandGroupsOnce calls it while
+// the classes of ExpandGroups are still in use.
+CharClass pickClasses[kTextSize];
+CharClass expandClasses[kTextSize];
+char expandScratch[kTextSize];
+char groupContents[kTextSize];
+char groupChoice[kTextSize];
+
+// One balance counter per bracket kind; a "|" separates only while all are zero.
+struct BracketBalance {
+  int32_t count[kBracketKinds] = {0, 0, 0, 0};
+
+  void Update(char byte) {
+    for (int k = 0; k < kBracketKinds; ++k) {
+      if (byte == kOpeners[k]) ++count[k];
+      if (byte == kClosers[k]) --count[k];
+    }
+  }
+  bool AtTopLevel() const {
+    return count[0] == 0 && count[1] == 0 && count[2] == 0 && count[3] == 0;
+  }
+};
+
+bool IsSingle(const CharClass* classes, int32_t i) { return classes[i] == CharClass::SingleByte; }
+
+// Copies text into result (kTextSize bytes), always terminated.
+void CopyText(const char* text, char* result) {
+  int32_t i = 0;
+  for (; i < kTextSize - 1 && text[i] != '\0'; ++i) result[i] = text[i];
+  result[i] = '\0';
+}
+
+// Writes alternative number `pick` of text into result.
+void CopyAlternative(const char* text, int32_t pick, char* result) {
+  BracketBalance balance;
+  int32_t segment = 0;
+  int32_t n = 0;
+  for (int32_t i = 0; i < kTextSize && text[i] != '\0'; ++i) {
+    if (IsSingle(pickClasses, i)) {
+      balance.Update(text[i]);
+      if (text[i] == '|' && balance.AtTopLevel()) {
+        if (++segment > pick) break;
+        continue;
+      }
+    }
+    if (segment == pick && n < kTextSize - 1) result[n++] = text[i];
+  }
+  result[n] = '\0';
+}
+
+// Reads the group whose "(" stands before source[i]; q is the square-bracket
+// counter of the whole pass. Returns the index after the group's ")" (or the end).
+int32_t ReadGroup(const char* source, const CharClass* classes, int32_t i, int32_t& q) {
+  int32_t depth = 1;
+  int32_t n = 0;
+  for (; i < kTextSize && source[i] != '\0'; ++i) {
+    const bool single = IsSingle(classes, i);
+    if (single && source[i] == '[') ++q;
+    if (single && source[i] == ']') --q;
+    if (single && q == 0) {
+      if (source[i] == ')' && depth == 1) {
+        ++i;
+        break;
+      }
+      if (source[i] == '(') ++depth;
+      if (source[i] == ')') --depth;
+    }
+    if (n < kTextSize - 1) groupContents[n++] = source[i];
+  }
+  groupContents[n] = '\0';
+  return i;
+}
+
+}  // namespace
+
+int CountSeparators(const char* text, const CharClass* classes, char separator) {
+  BracketBalance balance;
+  int count = 0;
+  for (int32_t i = 0; i < kSeparatorScanLimit && text[i] != '\0'; ++i) {
+    if (!IsSingle(classes, i)) continue;
+    balance.Update(text[i]);
+    if (text[i] == separator && balance.AtTopLevel()) ++count;
+  }
+  return count;
+}
+
+int PickAlternative(const char* text, char* result) {
+  ClassifyText(text, pickClasses, kTextSize);
+  const int32_t k = CountSeparators(text, pickClasses, '|');
+  if (k == 0) {
+    CopyText(text, result);
+    return 0;
+  }
+  const int32_t pick = DrawRandom() * (k + 1) / (kRandomMax + 1);
+  CopyAlternative(text, pick, result);
+  return 0;
+}
+
+int HasOpenGroup(const char* text, const CharClass* classes) {
+  bool slash = false;
+  bool square = false;
+  for (int32_t i = 0; i < kTextSize && text[i] != '\0'; ++i) {
+    if (!IsSingle(classes, i)) continue;
+    if (text[i] == '/') slash = true;
+    if (text[i] == '[') square = true;
+    if (text[i] == ']') square = false;
+    if (text[i] == '(' && !slash && !square) return 1;
+  }
+  return 0;
+}
+
+// The output never outgrows the source: a group's alternative is shorter than the
+// group with its parentheses.
+void ExpandGroupsOnce(const char* source, const CharClass* classes, char* result) {
+  int32_t q = 0;
+  int32_t n = 0;
+  int32_t i = 0;
+  while (i < kTextSize && source[i] != '\0') {
+    const bool single = IsSingle(classes, i);
+    if (single && source[i] == '[') ++q;
+    if (single && source[i] == ']') --q;
+    if (single && source[i] == '(' && q == 0) {
+      i = ReadGroup(source, classes, i + 1, q);
+      PickAlternative(groupContents, groupChoice);
+      for (int32_t c = 0; groupChoice[c] != '\0' && n < kTextSize - 1; ++c) {
+        result[n++] = groupChoice[c];
+      }
+      continue;
+    }
+    if (n < kTextSize - 1) result[n++] = source[i];
+    ++i;
+  }
+  result[n] = '\0';
+}
+
+int ExpandGroups(char* text) {
+  for (int32_t pass = 0; pass < kGroupPassLimit; ++pass) {
+    ClassifyText(text, expandClasses, kTextSize);
+    if (!HasOpenGroup(text, expandClasses)) break;
+    CopyText(text, expandScratch);
+    ExpandGroupsOnce(expandScratch, expandClasses, text);
+  }
+  return 0;
+}

@@ -1,1 +1,196 @@
 #include "engine/variables.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/alternatives.h"
+#include "engine/numbers.h"
+#include "engine/story_output.h"
+
+VariableStore variableStore;
+
+namespace {
+
+constexpr int32_t kBufferSize = EngineSettings::kVariableTextSize + 1;
+// A string value keeps at most this many bytes.
+constexpr int32_t kValueLimit = EngineSettings::kVariableTextSize - 1;
+// "%.0f" of the largest double has 309 digits and a sign.
+constexpr int32_t kNumberTextSize = 400;
+// A trace line longer than a line could never reach the story whole anyway.
+constexpr int32_t kTraceSize = EngineSettings::kLineCapacity;
+// Characters of a number that the full-width form prints.
+constexpr int32_t kFullWidthDigits = 4;
+
+char printBuffer[EngineSettings::kLineCapacity];
+char numberText[kNumberTextSize];
+char traceLine[kTraceSize];
+
+// Code page 932 texts of the Japanese messages and trace lines.
+// 「変数「」 and 「」は変数の上限８０個を越えたので定義できません。」
+constexpr char kFullStoreJapaneseOpening[] = "\x95\xCF\x90\x94\x81\x75";
+constexpr char kFullStoreJapaneseClosing[] =
+    "\x81\x76\x82\xCD\x95\xCF\x90\x94\x82\xCC\x8F\xE3\x8C\xC0\x82\x57\x82\x4F\x8C\xC2\x82\xF0"
+    "\x89\x7A\x82\xA6\x82\xBD\x82\xCC\x82\xC5\x92\xE8\x8B\x60\x82\xC5\x82\xAB\x82\xDC\x82\xB9"
+    "\x82\xF1\x81\x42";
+// 「変数%2d番=%s登録」
+constexpr char kTraceCreated[] = "\x95\xCF\x90\x94%2d\x94\xD4=%s\x93\x6F\x98\x5E";
+// 「変数[%s=%s]変更」
+constexpr char kTraceAssigned[] = "\x95\xCF\x90\x94[%s=%s]\x95\xCF\x8D\x58";
+// 「変数サーチ番号:%3d」
+constexpr char kTraceLookUp[] = "\x95\xCF\x90\x94\x83\x54\x81\x5B\x83\x60\x94\xD4\x8D\x86:%3d";
+// The full-width minus sign.
+constexpr char kFullWidthMinus[] = "\x81\x7C";
+
+// Copies text into a slot buffer, at most limit bytes, always terminated.
+void CopyBounded(const char* text, char* buffer, int32_t limit) {
+  int32_t i = 0;
+  for (; i < limit && text[i] != '\0'; ++i) buffer[i] = text[i];
+  buffer[i] = '\0';
+}
+
+void WriteFullStoreMessage(const char* name) {
+  if (engineSettings.englishMessages) {
+    AppendTextToLine("Variable \"");
+    AppendTextToLine(name);
+    AppendTextToLine("\" could not be defined as count of variables exceed max 80");
+  } else {
+    AppendTextToLine(kFullStoreJapaneseOpening);
+    AppendTextToLine(name);
+    AppendTextToLine(kFullStoreJapaneseClosing);
+  }
+  FlushLine();
+}
+
+// Formats a trace line into the bounded trace area and writes it as a story line.
+template <typename... Args>
+void WriteTrace(const char* format, Args... args) {
+  if (!engineSettings.traceVariables) return;
+  std::snprintf(traceLine, sizeof traceLine, format, args...);
+  AppendTextToLine(traceLine);
+  FlushLine();
+}
+
+// The slot of name, created when missing; -1 when the store is full.
+int FindOrCreate(const char* name) {
+  const int slot = FindVariable(name);
+  return slot >= 0 ? slot : CreateVariable(name);
+}
+
+}  // namespace
+
+int PrepareVariableStore() {
+  VariableStore& s = variableStore;
+  while (s.prepared < EngineSettings::kMaxVariables) {
+    char* name = static_cast<char*>(std::malloc(kBufferSize));
+    char* value = name ? static_cast<char*>(std::malloc(kBufferSize)) : nullptr;
+    if (value == nullptr) {
+      std::free(name);
+      break;
+    }
+    name[0] = value[0] = '\0';
+    s.name[s.prepared] = name;
+    s.value[s.prepared] = value;
+    s.number[s.prepared] = 0;
+    s.useCount[s.prepared] = 0;
+    ++s.prepared;
+  }
+  return 0;
+}
+
+void ResetVariableStore() { variableStore.count = 0; }
+
+int FindVariable(const char* name) {
+  for (int32_t i = 0; i < variableStore.count; ++i) {
+    if (CompareText(name, variableStore.name[i]) == 0) return i;
+  }
+  return -1;
+}
+
+// Slots without buffers are never touched: the store is full at the first of them.
+int CreateVariable(const char* name) {
+  VariableStore& s = variableStore;
+  if (s.count >= EngineSettings::kMaxVariables || s.count >= s.prepared) {
+    WriteFullStoreMessage(name);
+    return -1;
+  }
+  const int slot = s.count++;
+  s.number[slot] = 0;
+  s.value[slot][0] = '\0';
+  s.useCount[slot] = 0;
+  CopyBounded(name, s.name[slot], EngineSettings::kVariableTextSize);
+  WriteTrace(kTraceCreated, s.count, name);
+  return slot;
+}
+
+// A value that begins with "%" is ignored, but the variable is still created.
+int AssignVariable(const char* writtenName, const char* value) {
+  const bool numeric = writtenName[0] == '%';
+  const char* name = numeric ? writtenName + 1 : writtenName;
+  int slot = FindVariable(name);
+  if (slot < 0) {
+    if (value[0] == '\0') return 0;
+    slot = CreateVariable(name);
+    if (slot < 0) return 0;
+  }
+  VariableStore& s = variableStore;
+  if (numeric) {
+    if (value[0] != '%') ReadDecimal(value, s.number[slot]);
+    return 1;
+  }
+  if (value[0] != '%') {
+    if (value[0] == '\0') s.useCount[slot] = 0;
+    CopyBounded(value, s.value[slot], kValueLimit);
+  }
+  WriteTrace(kTraceAssigned, writtenName, value);
+  return 1;
+}
+
+int AddToVariable(const char* writtenName, double number) {
+  if (writtenName[0] != '%') return 0;
+  const int slot = FindOrCreate(writtenName + 1);
+  if (slot < 0) return 0;
+  variableStore.number[slot] += number;
+  return 1;
+}
+
+// "%D" selects full-width digits here only; "$" means nothing to printing.
+int PrintVariable(const char* writtenName) {
+  const bool numeric = writtenName[0] == '%';
+  const bool fullWidth = numeric && writtenName[1] == 'D';
+  const char* name = fullWidth ? writtenName + 2 : numeric ? writtenName + 1 : writtenName;
+  const int slot = FindVariable(name);
+  WriteTrace(kTraceLookUp, slot);
+  if (slot < 0) return AppendTextToLine(numeric ? "0" : name);
+  const VariableStore& s = variableStore;
+  if (fullWidth) return PrintFullWidth(s.number[slot]);
+  if (numeric) {
+    FormatWhole(s.number[slot], numberText, kNumberTextSize);
+    return AppendTextToLine(numberText);
+  }
+  if (s.value[slot][0] == '\0') return AppendTextToLine(name);
+  const int appended = PrintExpandedValue(s.value[slot]);
+  ++variableStore.useCount[slot];
+  return appended;
+}
+
+// Each character c of the first four becomes 0x82, c + 0x1F (the full-width digits
+// for "0" to "9"); a minus sign becomes the full-width minus.
+int PrintFullWidth(double number) {
+  FormatWhole(number, numberText, kNumberTextSize);
+  int appended = 0;
+  for (int32_t i = 0; i < kFullWidthDigits && numberText[i] != '\0'; ++i) {
+    if (numberText[i] == '-') {
+      appended += AppendTextToLine(kFullWidthMinus);
+      continue;
+    }
+    appended += AppendToLine('\x82');
+    appended += AppendToLine(static_cast<char>(numberText[i] + 0x1F));
+  }
+  return appended;
+}
+
+int PrintExpandedValue(const char* value) {
+  PickAlternative(value, printBuffer);
+  ExpandGroups(printBuffer);
+  return AppendTextToLine(printBuffer);
+}

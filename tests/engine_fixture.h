@@ -1,5 +1,6 @@
 // Shared fixture of the engine tests: every test starts from empty buffers, clear
-// layout flags, the default settings and no scripted random values.
+// layout flags, an empty variable store, the default settings and no scripted
+// random values.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
+#include "engine/variables.h"
 
 class EngineTest : public ::testing::Test {
  protected:
@@ -16,6 +18,8 @@ class EngineTest : public ::testing::Test {
     ClearStory();
     ClearLine();
     ResetLayoutFlags();
+    PrepareVariableStore();
+    ResetVariableStore();
     engineSettings = EngineSettings{};
     ClearScriptedRandom();
   }
