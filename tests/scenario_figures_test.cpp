@@ -1,0 +1,109 @@
+#include "scenario/scenario_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "scenario/scenario_parser.h"
+
+namespace {
+
+// Scenes 1 to 17: scene 8 holds one line of every kind, scene 9 a conditional
+// branch point, scene 17 is the numbering scene "numbering".
+const char kSource[] =
+    "@scene 1 s1\n@label L\n@scene 2 s2\n@scene 3 s3\n@scene 4 s4\n@scene 5 s5\n"
+    "@scene 6 s6\n@scene 7 s7\n"
+    "@scene 8 plot\n"
+    "{000009}\n"
+    "{100017}\n"
+    "{<%flag==0>000017}\n"
+    "{numbering}\n"
+    "[%No++]\n"
+    "[soup=tomato soup]\n"
+    "[%Dcount+=2]\n"
+    "/\n"
+    "@empty\n"
+    " I ate [soup]~and -\n"
+    "\xE3\x80\x8C\xE3\x83\xBC\xE3\x80\x8D\n"  // 「ー」: the trail byte of ー is "["
+    "[x]\n"
+    "<$soup>=1>shown\n"
+    "-literal [y] ~ -\n"
+    "[a][b=1]\n"
+    "@scene 9 choice\n@branch 10 <%flag==1>\n@branch 11\n"
+    "@scene 10 s10\n@scene 11 s11\n@scene 12 s12\n@scene 13 s13\n@scene 14 s14\n"
+    "@scene 15 s15\n@scene 16 s16\n@scene 17 numbering\n";
+
+class ScenarioFiguresTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScenarioSource scenario;
+    std::vector<ScenarioError> errors;
+    ASSERT_TRUE(ParseScenario(kSource, scenario, errors));
+    loaded_ = std::make_unique<LoadedSceneTable>(scenario);
+    figures_ = ComputeScenarioFigures(loaded_->table());
+  }
+  std::unique_ptr<LoadedSceneTable> loaded_;
+  ScenarioFigures figures_;
+};
+
+}  // namespace
+
+TEST_F(ScenarioFiguresTest, CountsSizeAndShape) {
+  const ScenarioFigures& f = figures_;
+  EXPECT_EQ(f.scenes, 17);
+  EXPECT_EQ(f.scenesWithLines, 1);
+  EXPECT_EQ(f.linesInAll, 15);
+  EXPECT_EQ(f.mostLinesInOneScene, 15);
+  EXPECT_EQ(f.longestLine, 19);  // " I ate [soup]~and -"
+  EXPECT_EQ(f.longestSceneName, 9);
+  EXPECT_EQ(f.blocksByRecordCount, (std::map<int32_t, int32_t>{{1, 16}, {2, 1}}));
+  EXPECT_EQ(f.recordsWithLabels, 1);
+  EXPECT_EQ(f.recordsWithConditions, 1);
+}
+
+TEST_F(ScenarioFiguresTest, CountsLinesByKind) {
+  const ScenarioFigures& f = figures_;
+  EXPECT_EQ(f.callLines, 4);
+  EXPECT_EQ(f.callsSixDigits, 2);
+  EXPECT_EQ(f.callsSixDigitsBeginningWithZero, 1);
+  EXPECT_EQ(f.callsWithCondition, 1);
+  EXPECT_EQ(f.callsByName, 1);
+  EXPECT_EQ(f.callsOfScene17, 3);  // 100017 (the first digit does not count), conditional, by name
+  EXPECT_EQ(f.assignmentLines, 3);
+  EXPECT_EQ(f.assignments, 1);
+  EXPECT_EQ(f.increments, 1);
+  EXPECT_EQ(f.otherArithmetic, 1);
+  EXPECT_EQ(f.slashLines, 1);
+  EXPECT_EQ(f.emptyLines, 1);
+  EXPECT_EQ(f.textLines, 6);
+  EXPECT_EQ(f.textPrintingVariables, 3);   // [soup], [x], [a]
+  EXPECT_EQ(f.textBeginningWithSpace, 1);
+  EXPECT_EQ(f.textEndingWithHyphen, 1);    // not the literal line
+  EXPECT_EQ(f.textWithDoubleByte, 1);
+  EXPECT_EQ(f.textUsingTilde, 2);
+}
+
+TEST_F(ScenarioFiguresTest, CountsDistinctVariableNamesWithoutPrefixes) {
+  EXPECT_EQ(figures_.variableNames, 7);         // flag No soup count x a b
+  EXPECT_EQ(figures_.numericVariableNames, 3);  // flag No count
+}
+
+TEST_F(ScenarioFiguresTest, PrintsOneRowPerQuantity) {
+  const std::string table = FormatScenarioFigures(figures_);
+  for (const char* row : {"Scenes                                      17\n",
+                          "Blocks of 1 record                          16\n",
+                          "Blocks of 2 records                         1\n",
+                          "  calls of scene 17                         3\n",
+                          "  numeric                                   3\n"}) {
+    EXPECT_NE(table.find(row), std::string::npos) << row << "\n" << table;
+  }
+}
+
+TEST(ComputeScenarioFigures, EmptyTableHasNoFigures) {
+  SceneRecord* const headers[] = {nullptr};
+  const char* const names[] = {nullptr};
+  const ScenarioFigures f = ComputeScenarioFigures(SceneTable{headers, names});
+  EXPECT_EQ(f.scenes, 0);
+  EXPECT_TRUE(f.blocksByRecordCount.empty());
+}
