@@ -1,1 +1,228 @@
 #include "engine/line_interpreter.h"
+
+#include "engine/alternatives.h"
+#include "engine/conditions.h"
+#include "engine/numbers.h"
+#include "engine/settings.h"
+#include "engine/story_output.h"
+#include "engine/variables.h"
+
+namespace {
+
+constexpr int32_t kLineSize = EngineSettings::kLineCapacity;
+constexpr int32_t kTokenSize = EngineSettings::kTokenLimit + 1;
+// Brackets the balance check counts, only among a line's first bytes.
+constexpr int32_t kBracketCheckLimit = 1024;
+constexpr char kCheckOpeners[] = "([{";
+constexpr char kCheckClosers[] = ")]}";
+constexpr int kCheckedKinds = 3;
+
+char nameArea[kTokenSize];
+char valueArea[kTokenSize];
+char reducedValue[kLineSize];
+char leftOperand[kLineSize];
+char rightOperand[kLineSize];
+
+// The state of one line; nothing of it reaches the next line.
+struct LineScan {
+  const char* line;
+  const CharClass* classes;
+  int32_t position = 0;
+  int conditionOpen = 1;
+  int32_t braceDepth = 0;
+  int32_t outputCount = 0;
+
+  char At() const { return line[position]; }
+  bool Single() const { return classes[position] == CharClass::SingleByte; }
+  bool SingleIs(char c) const { return Single() && At() == c; }
+};
+
+// A single-byte "~" is output as a space.
+char Visible(const LineScan& s) { return s.SingleIs('~') ? ' ' : s.At(); }
+
+// literal -> "-" any*: the whole line verbatim, "~" as a space.
+void InterpretLiteralLine(LineScan& s) {
+  for (; s.position < kLineSize && s.At() != '\0'; ++s.position) AppendToLine(Visible(s));
+  FlushLine();
+}
+
+// paragraph -> "#" any*: ends an open story line; the next text starts a paragraph.
+void InterpretParagraphMark() {
+  if (!atLineStart) FlushLine();
+  indentPending = 1;
+}
+
+// "[name=value]": a value in parentheses is stored as written and resolved at
+// each print; any other value is reduced once, now, also when the flag is closed.
+void Assign(LineScan& s) {
+  ++s.position;
+  ReadToken(s.line, s.classes, s.position, "]", valueArea);
+  if (valueArea[0] == '(') {
+    if (s.conditionOpen) AssignVariable(nameArea, valueArea);
+    return;
+  }
+  PickAlternative(valueArea, reducedValue);
+  ExpandGroups(reducedValue);
+  if (s.conditionOpen) AssignVariable(nameArea, reducedValue);
+}
+
+// "[name+=number]" and "[name-=number]": a text without a number adds nothing.
+void AddNumber(LineScan& s, double sign) {
+  s.position += 2;
+  ReadToken(s.line, s.classes, s.position, "]", valueArea);
+  double number = 0;
+  ReadDecimal(valueArea, number);
+  if (s.conditionOpen) AddToVariable(nameArea, sign * number);
+}
+
+// "[name++]", "[name--]": the position ends after the second sign.
+void Step(LineScan& s, double amount) {
+  if (s.conditionOpen) AddToVariable(nameArea, amount);
+  s.position += 2;
+}
+
+// variable -> "[" name ("]" | "=" value "]" | ("+=" | "-=") number "]" | "++" | "--")
+void InterpretVariableForm(LineScan& s) {
+  ++s.position;
+  ReadToken(s.line, s.classes, s.position, "=+-]", nameArea);
+  const char next = s.At() == '\0' ? '\0' : s.line[s.position + 1];
+  switch (s.At()) {
+    case ']':
+      if (s.conditionOpen) s.outputCount += PrintVariable(nameArea);
+      break;
+    case '=':
+      Assign(s);
+      break;
+    case '+':
+    case '-': {
+      const double sign = s.At() == '+' ? 1 : -1;
+      if (next == '=') {
+        AddNumber(s, sign);
+      } else if (next == s.At()) {
+        Step(s, sign);
+      }
+      break;  // after a lone sign the scan goes on with the next byte as text
+    }
+    default:
+      break;
+  }
+}
+
+// Cases that depend on depth and flag: hidden, a variable form, or output.
+void InterpretVisibleByte(LineScan& s) {
+  if (s.braceDepth != 0) return;
+  if (s.SingleIs('[')) {
+    InterpretVariableForm(s);
+    return;
+  }
+  if (s.conditionOpen) s.outputCount += AppendToLine(Visible(s));
+}
+
+// "<" condition ">": the flag takes its truth; the byte after the ">" is then
+// handled as visible text or a variable form only.
+void InterpretCondition(LineScan& s) {
+  ++s.position;
+  ConditionOperator op = ConditionOperator::None;
+  ParseCondition(s.line, s.classes, s.position, leftOperand, rightOperand, op);
+  s.conditionOpen = ConditionHolds(op, CompareOperands(leftOperand, rightOperand));
+  if (s.At() != '\0') InterpretVisibleByte(s);
+}
+
+// One step of the per-byte scan, on a byte that is not the terminator.
+void InterpretByte(LineScan& s) {
+  if (s.Single()) {
+    switch (s.At()) {
+      case '-':
+        if (s.line[s.position + 1] != '\0') break;
+        joinNextLine = 1;
+        return;
+      case '/':
+        joinNextLine = 0;
+        FlushLine();
+        s.outputCount = 0;
+        return;
+      case ';':
+        s.conditionOpen = 1;
+        return;
+      case '{':
+        ++s.braceDepth;
+        return;
+      case '}':
+        --s.braceDepth;
+        return;
+      case '<':
+        InterpretCondition(s);
+        return;
+      default:
+        break;
+    }
+  }
+  InterpretVisibleByte(s);
+}
+
+}  // namespace
+
+void InterpretLine(const char* line, const CharClass* classes) {
+  LineScan s{line, classes};
+  if (s.SingleIs('-')) {
+    InterpretLiteralLine(s);
+    return;
+  }
+  if (s.SingleIs('#')) {
+    InterpretParagraphMark();
+    return;
+  }
+  // Every step leaves the position on the byte it handled last, or on the terminator.
+  while (s.position < kLineSize - 1 && s.At() != '\0') {
+    InterpretByte(s);
+    if (s.At() == '\0') break;
+    ++s.position;
+  }
+  if (s.outputCount != 0) {
+    FlushLine();
+  } else {
+    joinNextLine = 0;
+  }
+}
+
+namespace {
+
+void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKinds]) {
+  const bool english = engineSettings.englishMessages;
+  // 「メッセージ「」, 「」の」 and 「（ ）数が不正です。」 and the like, in code page 932.
+  static const char* const kJapaneseMismatch[kCheckedKinds] = {
+      "\x81\x69 \x81\x6A\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
+      "\x81\x6D \x81\x6E\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
+      "\x81\x6F \x81\x70\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
+  };
+  static const char* const kEnglishMismatch[kCheckedKinds] = {
+      " mismatch found at count of ()",
+      " mismatch found at count of []",
+      " mismatch found at count of {}",
+  };
+  AppendTextToLine(english ? "illegal parenthesis in message \""
+                           : "\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x81\x75");
+  AppendTextToLine(line);
+  AppendTextToLine(english ? "\"" : "\x81\x76\x82\xCC");
+  for (int k = 0; k < kCheckedKinds; ++k) {
+    if (balance[k] != 0) AppendTextToLine(english ? kEnglishMismatch[k] : kJapaneseMismatch[k]);
+  }
+  FlushLine();
+}
+
+}  // namespace
+
+// Only the counts are compared: order and nesting are not looked at.
+int CheckBrackets(const char* line, const CharClass* classes) {
+  int32_t balance[kCheckedKinds] = {0, 0, 0};
+  for (int32_t i = 0; i < kBracketCheckLimit && line[i] != '\0'; ++i) {
+    if (classes[i] != CharClass::SingleByte) continue;
+    for (int k = 0; k < kCheckedKinds; ++k) {
+      if (line[i] == kCheckOpeners[k]) ++balance[k];
+      if (line[i] == kCheckClosers[k]) --balance[k];
+    }
+  }
+  if (balance[0] == 0 && balance[1] == 0 && balance[2] == 0) return 0;
+  WriteBracketMessage(line, balance);
+  return 1;
+}
