@@ -1,0 +1,108 @@
+// vellmoras-cli: writes stories to standard output with the desktop program's
+// engine, statistics and start-name rules.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.h"
+#include "cli/story_text.h"
+#include "engine/engine.h"
+#include "scenario/cp932.h"
+#include "scenario/scenario_figures.h"
+#include "scenario/scenario_parser.h"
+
+namespace {
+
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;  // a file cannot be read, or the scenario is invalid
+constexpr int kExitUsage = 2;
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "vellmoras-cli: %s\n%s\nTry 'vellmoras-cli --help' for more.\n",
+               message.c_str(), kUsageLine);
+  return kExitUsage;
+}
+
+bool WriteOut(std::string_view bytes) {
+  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+}
+
+// Loads and installs --scenario FILE; the table lives until the process ends.
+bool InstallScenarioFile(const std::string& path) {
+  static std::unique_ptr<LoadedSceneTable> loaded;
+  ScenarioSource scenario;
+  std::vector<ScenarioError> errors;
+  if (!LoadScenarioFile(path, scenario, errors)) {
+    for (const ScenarioError& e : errors) {
+      std::fprintf(stderr, "%s\n", FormatScenarioError(path, e).c_str());
+    }
+    return false;
+  }
+  loaded = std::make_unique<LoadedSceneTable>(scenario);
+  InstallSceneTable(loaded->table());
+  return true;
+}
+
+int Check(const CliOptions& o) {
+  const SceneTable table{sceneHeaders, sceneNames};
+  const std::string text = "Scenario: " + (o.scenario ? *o.scenario : std::string("built-in")) +
+                           " (valid)\n" + FormatScenarioFigures(ComputeScenarioFigures(table));
+  return WriteOut(text) ? kExitSuccess : kExitFailure;
+}
+
+// The start name in code page 932, from FILE's first line or --start.
+int StartName(const CliOptions& o, std::string& name) {
+  if (o.file) {
+    std::string text;
+    if (!ReadWholeFile(*o.file, text)) {
+      std::fprintf(stderr, "vellmoras-cli: %s: cannot read the file (%s)\n", o.file->c_str(),
+                   std::strerror(errno));
+      return kExitFailure;
+    }
+    name = FirstLineStartName(text);
+  } else if (o.start && !Utf8ToCp932(*o.start, name)) {
+    return UsageError("--start: \"" + *o.start +
+                      "\" is not UTF-8 or has a character without a code page 932 form");
+  }
+  return kExitSuccess;
+}
+
+int Generate(const CliOptions& o, const std::string& startName) {
+  engineSettings.statisticsPath = StatisticsPathFor(o);
+  StartEngine(o.seed ? *o.seed : std::time(nullptr));
+  bool written = true;
+  std::string out;
+  for (int64_t i = 0; i < o.count && written; ++i) {
+    GenerateStory(startName.c_str());
+    out.clear();
+    AppendStoryText(std::string_view(storyBuffer.text, strnlen(storyBuffer.text, sizeof storyBuffer.text)), o.raw, out);
+    if (i + 1 < o.count) out += StorySeparator(o.raw);
+    written = WriteOut(out);
+  }
+  if (!o.noSave) SaveStatistics();
+  if (std::fflush(stdout) != 0 || !written) {
+    std::fprintf(stderr, "vellmoras-cli: cannot write to standard output\n");
+    return kExitFailure;
+  }
+  return kExitSuccess;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CliOptions options;
+  std::string error;
+  if (!ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    return UsageError(error);
+  }
+  if (options.help) return WriteOut(HelpText()) ? kExitSuccess : kExitFailure;
+  if (options.version) return WriteOut(VersionText()) ? kExitSuccess : kExitFailure;
+  if (options.scenario && !InstallScenarioFile(*options.scenario)) return kExitFailure;
+  if (options.check) return Check(options);
+  std::string startName;
+  if (const int status = StartName(options, startName); status != kExitSuccess) return status;
+  return Generate(options, startName);
+}
