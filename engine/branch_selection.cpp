@@ -1,1 +1,103 @@
 #include "engine/branch_selection.h"
+
+#include "engine/conditions.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "engine/text_scan.h"
+#include "scenario/scene_state.h"
+
+namespace {
+
+// Lowest visits before any candidate is seen; a target visited more often never qualifies.
+constexpr int32_t kVisitsCeiling = 99999999;
+// Values the random source gives: the pick formula divides by this.
+constexpr double kRandomRange = 32768.0;
+
+// Work areas of this file alone: a branch condition never shares a buffer with the
+// conditions of call commands or of the line interpreter.
+char conditionText[EngineSettings::kLineCapacity];
+CharClass conditionClasses[EngineSettings::kLineCapacity];
+char leftOperand[EngineSettings::kTokenLimit + 1];
+char rightOperand[EngineSettings::kTokenLimit + 1];
+bool eligible[kMaxBlockRecords];
+
+bool NamesScene(int32_t target) { return target >= 1 && target <= InstalledSceneCount(); }
+
+// A record's condition text is written without its opening "<". It is read from a
+// bounded copy, so a condition of any length is cut at the line capacity.
+bool ConditionAllows(const char* const* condition) {
+  if (condition == nullptr || condition[0] == nullptr) return true;
+  int32_t n = 0;
+  for (; n < EngineSettings::kLineCapacity - 1 && condition[0][n] != '\0'; ++n) {
+    conditionText[n] = condition[0][n];
+  }
+  conditionText[n] = '\0';
+  ClassifyText(conditionText, conditionClasses, EngineSettings::kLineCapacity);
+  int32_t position = 0;
+  ConditionOperator op = ConditionOperator::None;
+  ParseCondition(conditionText, conditionClasses, position, leftOperand, rightOperand, op);
+  return ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
+}
+
+// Open to the choice at all: names a scene that is not disabled.
+bool IsOpen(const SceneRecord& record) {
+  return NamesScene(record.target) && sceneState.disabled[record.target - 1] == 0;
+}
+
+bool Qualifies(const SceneRecord& record, int32_t k, int32_t maxPriority, int32_t minVisits) {
+  if (!eligible[k] || !IsOpen(record)) return false;
+  const int32_t i = record.target - 1;
+  return sceneState.priority[i] == maxPriority && sceneState.visits[i] == minVisits;
+}
+
+// First pass: the highest priority among open targets, conditions aside, and
+// each record's eligibility.
+int32_t MaxPriorityAndEligibility(const SceneRecord* block, int32_t records) {
+  int32_t maxPriority = 0;
+  for (int32_t k = 0; k < records; ++k) {
+    const SceneRecord& record = block[k];
+    eligible[k] = NamesScene(record.target) && ConditionAllows(record.condition);
+    if (IsOpen(record) && sceneState.priority[record.target - 1] > maxPriority) {
+      maxPriority = sceneState.priority[record.target - 1];
+    }
+  }
+  return maxPriority;
+}
+
+int32_t MinVisits(const SceneRecord* block, int32_t records, int32_t maxPriority) {
+  int32_t minVisits = kVisitsCeiling;
+  for (int32_t k = 0; k < records; ++k) {
+    const SceneRecord& record = block[k];
+    if (!eligible[k] || !IsOpen(record)) continue;
+    const int32_t i = record.target - 1;
+    if (sceneState.priority[i] == maxPriority && sceneState.visits[i] < minVisits) {
+      minVisits = sceneState.visits[i];
+    }
+  }
+  return minVisits;
+}
+
+}  // namespace
+
+// Highest priority first, then fewest visits; one draw breaks the remaining ties,
+// each qualifying record counting on its own.
+int32_t ChooseBranch(const SceneRecord* block) {
+  if (block == nullptr) return 0;
+  const int32_t records = BlockRecordCount(block);
+  const int32_t maxPriority = MaxPriorityAndEligibility(block, records);
+  const int32_t minVisits = MinVisits(block, records, maxPriority);
+  int32_t ties = 0;
+  for (int32_t k = 0; k < records; ++k) {
+    if (Qualifies(block[k], k, maxPriority, minVisits)) ++ties;
+  }
+  if (ties == 0) return 0;
+  const int r = DrawRandom();
+  int32_t pick = static_cast<int32_t>(ties * (r / kRandomRange));
+  if (pick >= ties) pick = ties - 1;  // only a scripted value beyond the range gets here
+  if (pick < 0) pick = 0;
+  for (int32_t k = 0; k < records; ++k) {
+    if (!Qualifies(block[k], k, maxPriority, minVisits)) continue;
+    if (pick-- == 0) return block[k].target;
+  }
+  return 0;
+}

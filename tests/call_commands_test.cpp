@@ -1,0 +1,163 @@
+#include "engine/call_commands.h"
+
+#include <cstring>
+#include <string>
+
+#include "tests/scene_fixture.h"
+
+namespace {
+
+constexpr int32_t kScenes = 20;
+constexpr int32_t kNoResult = 99;  // modifier value that no call command sets
+
+class CallCommandTest : public SceneTableTest {
+ protected:
+  void SetUp() override {
+    SceneTableTest::SetUp();
+    table.FillTo(12);
+    table.Add("soup");             // 13
+    table.Add("\x83\x7d\x83\x56");  // 14: a name whose first trail byte is "}"
+    table.FillTo(kScenes);
+    table.Install();
+  }
+
+  // Parses line from a 4096-byte area, as the run does.
+  int32_t Parse(const std::string& line) {
+    std::strncpy(area, line.c_str(), sizeof area - 1);
+    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+    modifier = static_cast<CallModifier>(kNoResult);
+    return ParseCallCommand(area, classes, modifier);
+  }
+
+  char area[EngineSettings::kLineCapacity] = {};
+  CharClass classes[EngineSettings::kLineCapacity] = {};
+  CallModifier modifier = kCall;
+};
+
+struct Case {
+  const char* line;
+  int32_t scene;
+  int32_t modifier;     // kNoResult: left unset
+  const char* message;  // what the line buffer holds afterwards
+};
+
+}  // namespace
+
+TEST_F(CallCommandTest, ReferencesPrefixesAndAlternatives) {
+  const Case cases[] = {
+      {"{000013}", 13, kCall, ""},
+      {"{000013 and more}", 13, kCall, ""},
+      {"{900013}", 13, kCall, ""},  // the first digit does not count
+      {"{00013}", 0, kCall, "scene \"00013\" not found"},
+      {"{000000}", 0, kCall, "scene \"000000\" not found"},
+      {"{000021}", 0, kCall, "scene \"000021\" not found"},  // beyond the installed scenes
+      {"{099999}", 0, kCall, "scene \"099999\" not found"},
+      {"{soup}", 13, kCall, ""},
+      {"{soup }", 0, kCall, "scene \"soup \" not found"},
+      {"{\x83\x7d\x83\x56}", 14, kCall, ""},
+      {"{}", 0, kCall, "scene \"\" not found"},
+      {"{;}", 0, kCall, "scene \"\" not found"},
+      {"{000013", 13, kCall, ""},
+      {"{!000013}", 13, kDisable, ""},
+      {"{#soup}", 13, kEnable, ""},
+      {"{&000013}", 13, kSetPriority, ""},
+      {"{&+000013}", 13, kRaisePriority, ""},
+      {"{&-000013}", 13, kLowerPriority, ""},
+      {"{*000013}", 13, kClearPriority, ""},
+      {"{&!000013}", 0, kSetPriority, "scene \"&!000013\" not found"},
+      {"{!000099}", 0, kDisable, "scene \"!000099\" not found"},
+      {" {000013}", 0, kCall, ""},
+      {"x{000013}", 0, kCall, ""},
+      {"\x83\x7b{000013}", 0, kCall, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearLine();
+    EXPECT_EQ(Parse(c.line), c.scene);
+    EXPECT_EQ(modifier, c.modifier);
+    EXPECT_EQ(std::string(lineBuffer.text), c.message);
+  }
+}
+
+TEST_F(CallCommandTest, FirstApplyingAlternativeWins) {
+  const Case cases[] = {
+      {"{<%x==1>000013;000014}", 14, kCall, ""},
+      {"{<%x==0>000099;000013}", 0, kCall, "scene \"000099\" not found"},
+      {"{000013<%x==1>000014}", 13, kCall, ""},
+      {"{<%x==1>000013<%x==0>000014}", 14, kCall, ""},
+      {"{<%x==1>000013;<%x==2>000014}", -1, kNoResult, ""},
+      {"{<%x==1>000013}", -1, kNoResult, ""},
+      {"{<%x==0>}", 0, kCall, "scene \"\" not found"},
+      {"{<%x==0>", 0, kCall, "scene \"\" not found"},
+      {"{000013;}", 13, kCall, ""},
+      {"{<%x==1>000013}{000014}", -1, kNoResult, ""},  // "}" ends the alternatives
+      {"{<%x==1>000013}x", -1, kNoResult, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ClearLine();
+    EXPECT_EQ(Parse(c.line), c.scene);
+    EXPECT_EQ(modifier, c.modifier);
+    EXPECT_EQ(std::string(lineBuffer.text), c.message);
+  }
+}
+
+TEST_F(CallCommandTest, ConditionWithoutClosingBracketYieldsNothing) {
+  for (const char* line : {"{<%x==0", "{<%x==0}", "{<%x=", "{<%x!", "{<a>", "{<a=>", "{<", "{;<"}) {
+    SCOPED_TRACE(line);
+    ClearLine();
+    EXPECT_EQ(Parse(line), -1);
+    EXPECT_EQ(lineBuffer.length, 0);
+  }
+  EXPECT_EQ(Parse("{<a>=>000013}"), 13);  // the operator ">=", then the closing ">"
+}
+
+TEST_F(CallCommandTest, NumberingSceneCallsOnlyTheFirstTime) {
+  EXPECT_EQ(Parse("{<%initial_flag==0>000015}"), 15);
+  EXPECT_EQ(modifier, kCall);
+  AssignVariable("%initial_flag", "1");
+  EXPECT_EQ(Parse("{<%initial_flag==0>000015}"), -1);
+  EXPECT_EQ(modifier, kNoResult);
+}
+
+TEST_F(CallCommandTest, NotFoundMessageInJapanese) {
+  engineSettings.englishMessages = false;
+  EXPECT_EQ(Parse("{#nowhere}"), 0);
+  EXPECT_EQ(modifier, kEnable);
+  EXPECT_STREQ(lineBuffer.text,
+               "\x83\x56\x83\x69\x83\x8a\x83\x49\x81\x75#nowhere\x81\x76\x82\xaa\x92\xe8\x8b\x60"
+               "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42");
+}
+
+TEST_F(CallCommandTest, ParsingNeverTouchesSceneState) {
+  for (const char* line : {"{!000013}", "{&+000013}", "{000013}", "{!000500}"}) {
+    Parse(line);
+  }
+  EXPECT_EQ(sceneState.disabled[13 - 1], 0);
+  EXPECT_EQ(sceneState.priority[13 - 1], 0);
+}
+
+TEST_F(CallCommandTest, LongTokenIsNamedInFull) {
+  const std::string name(EngineSettings::kLineCapacity - 3, 'n');
+  EXPECT_EQ(Parse("{" + name + "}"), 0);
+  // The message is cut by the line buffer, never beyond it.
+  EXPECT_EQ(lineBuffer.length, EngineSettings::kLineCapacity - 1);
+  EXPECT_EQ(std::string(lineBuffer.text, 7), "scene \"");
+}
+
+TEST(ResolveSceneReference, DigitsOrName) {
+  const struct {
+    const char* text;
+    int32_t scene;
+  } cases[] = {{"000394", 394}, {"900394", 394}, {"099999", 0}, {"00039", 0}, {"", 0},
+               {"start", 1},    {"000001x", 1},  {nullptr, 0}};
+  SceneTableBuilder table;
+  table.Add("start");
+  table.FillTo(kMaxScenes - 2);
+  table.Install();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text ? c.text : "(null)");
+    EXPECT_EQ(ResolveSceneReference(c.text), c.scene);
+  }
+  InstallSceneTable(BuiltinSceneTable());
+}

@@ -1,0 +1,257 @@
+#include "engine/statistics.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/scene_fixture.h"
+
+namespace {
+
+constexpr int32_t kScenes = 394;
+constexpr int32_t kRecords = kScenes - 1;
+
+std::string Record(long visits, long saveCount, const char* lineEnd = "\n") {
+  char text[64];
+  std::snprintf(text, sizeof text, "%12ld%12ld%s", visits, saveCount, lineEnd);
+  return text;
+}
+
+// Records for scenes 1..count with visits 10 * scene and saveCount 2.
+std::string Records(int32_t count, const char* lineEnd = "\n") {
+  std::string text;
+  for (int32_t scene = 1; scene <= count; ++scene) text += Record(10L * scene, 2, lineEnd);
+  return text;
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class StatisticsTest : public SceneTableTest {
+ protected:
+  void SetUp() override {
+    SceneTableTest::SetUp();
+    std::string pattern = testing::TempDir() + "vellmoras-statistics-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    path = folder + "/vellmoras_e.dat";
+    engineSettings.statisticsPath = path;
+    table.FillTo(kScenes);
+    table.Install();
+  }
+
+  void TearDown() override {
+    ::chmod(folder.c_str(), 0700);
+    std::filesystem::remove_all(folder);
+    SceneTableTest::TearDown();
+  }
+
+  // True when every stored counter is 0.
+  static bool AllCountersZero() {
+    for (int32_t i = 0; i < kMaxScenes; ++i) {
+      if (sceneState.visits[i] != 0 || sceneState.saveCount[i] != 0) return false;
+    }
+    return true;
+  }
+
+  std::string folder;
+  std::string path;
+};
+
+}  // namespace
+
+TEST_F(StatisticsTest, StartClearsEverySceneAndCountsOneRecordLessThanScenes) {
+  for (int32_t i = 0; i < kScenes; ++i) {
+    sceneState.disabled[i] = 1;
+    sceneState.priority[i] = 2;
+    sceneState.visits[i] = 3;
+    sceneState.saveCount[i] = 4;
+  }
+  StartEngine(1000);
+  EXPECT_EQ(statisticsRecordCount, kRecords);
+  for (int32_t i = 0; i < kScenes; ++i) {
+    ASSERT_EQ(sceneState.disabled[i], 0);
+    ASSERT_EQ(sceneState.priority[i], 0);
+  }
+  EXPECT_TRUE(AllCountersZero());
+}
+
+TEST_F(StatisticsTest, SeedsFromTheTimeAndDiscardsItsLowByteAndTen) {
+  for (std::time_t now :
+       {std::time_t{0}, std::time_t{255}, std::time_t{0x12345678}, std::time_t{1700000000}}) {
+    SCOPED_TRACE(now);
+    const uint64_t before = RandomDrawCount();
+    StartEngine(now);
+    EXPECT_EQ(RandomDrawCount() - before, static_cast<uint64_t>((now & 0xff) + 10));
+    const int first = DrawRandom();
+    StartEngine(now);  // the same second gives the same sequence
+    EXPECT_EQ(DrawRandom(), first);
+  }
+}
+
+TEST_F(StatisticsTest, SavedFileReadsBackAtTheNextStart) {
+  StartEngine(1);
+  for (int32_t i = 0; i < kScenes; ++i) sceneState.visits[i] = 7 * i + 1;
+  sceneState.visits[4] = -5;
+  SaveStatistics();
+
+  const std::string saved = ReadFile(path);
+  ASSERT_EQ(saved.size(), static_cast<size_t>(kRecords) * 25);
+  EXPECT_EQ(saved.substr(0, 25), Record(1, 1));
+  EXPECT_EQ(saved.substr(4 * 25, 25), Record(-5, 1));
+  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+
+  for (int exits = 2; exits <= 3; ++exits) {
+    SCOPED_TRACE(exits);
+    sceneState = SceneState{};
+    StartEngine(2);
+    EXPECT_EQ(sceneState.visits[0], 1);
+    EXPECT_EQ(sceneState.visits[4], -5);
+    EXPECT_EQ(sceneState.visits[kRecords - 1], 7 * (kRecords - 1) + 1);
+    EXPECT_EQ(sceneState.visits[kScenes - 1], 0);  // the last scene is never stored
+    EXPECT_EQ(sceneState.saveCount[0], exits - 1);
+    EXPECT_EQ(sceneState.saveCount[kRecords - 1], exits - 1);
+    EXPECT_EQ(sceneState.saveCount[kScenes - 1], 0);
+    SaveStatistics();
+  }
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(1, 3));
+}
+
+TEST_F(StatisticsTest, TakesTheFileWholeOrNotAtAll) {
+  const std::string full = Records(kRecords);
+  const std::string allButLast = Records(kRecords - 1);
+  struct Case {
+    const char* what;
+    std::string content;
+    bool accepted;
+  } cases[] = {
+      {"exact", full, true},
+      {"CR LF line ends", Records(kRecords, "\r\n"), true},
+      {"no final line end", full.substr(0, full.size() - 1), true},
+      {"trailing blank lines", full + "\n\r\n  \n\n", true},
+      {"trailing text", full + "the end\n", true},
+      {"numbers without line breaks",
+       [&] {
+         std::string s;
+         for (int32_t scene = 1; scene <= kRecords; ++scene)
+           s += " " + std::to_string(10 * scene) + "\t2";
+         return s;
+       }(),
+       true},
+      {"last record has one number", allButLast + "       3930", true},
+      {"largest numbers", allButLast + "  2147483647 -2147483648\n", true},
+      {"one record short", allButLast, false},
+      {"one record per scene", Records(kScenes), false},
+      {"empty", "", false},
+      {"junk in the middle", Records(100) + "junk\n" + Records(kRecords - 100), false},
+      {"visits above 32 bits", allButLast + "  2147483648           2\n", false},
+      {"saveCount below 32 bits", allButLast + "        3930 -2147483649\n", false},
+      {"twelve digits", Records(10) + "999999999999           2\n" + Records(kRecords - 11), false},
+      {"thirteen digits split", allButLast + "1234567890123\n", false},
+      {"trailing number", full + "5\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(path, c.content);
+    sceneState.visits[kScenes - 1] = 99;
+    StartEngine(3);
+    if (!c.accepted) {
+      EXPECT_TRUE(AllCountersZero());
+      EXPECT_FALSE(LoadStatistics(path.c_str()));
+      continue;
+    }
+    EXPECT_TRUE(LoadStatistics(path.c_str()));
+    EXPECT_EQ(sceneState.visits[0], 10);
+    EXPECT_EQ(sceneState.saveCount[0], 2);
+    EXPECT_EQ(sceneState.visits[kScenes - 1], 0);
+  }
+}
+
+TEST_F(StatisticsTest, RecordWithOneNumberAtTheEndKeepsItsSaveCountAtZero) {
+  WriteFile(path, Records(kRecords - 1) + "  77");
+  StartEngine(4);
+  EXPECT_EQ(sceneState.visits[kRecords - 1], 77);
+  EXPECT_EQ(sceneState.saveCount[kRecords - 1], 0);
+  EXPECT_EQ(sceneState.saveCount[kRecords - 2], 2);
+}
+
+TEST_F(StatisticsTest, MissingFileStartsFromZeroAndTheFirstSaveCreatesIt) {
+  sceneState.visits[0] = 5;
+  StartEngine(5);
+  EXPECT_TRUE(AllCountersZero());
+  SaveStatistics();
+  EXPECT_EQ(ReadFile(path), [] {
+    std::string s;
+    for (int32_t i = 0; i < kRecords; ++i) s += Record(0, 1);
+    return s;
+  }());
+}
+
+TEST_F(StatisticsTest, FailedSaveLeavesTheOldFileAsItWas) {
+  const std::string old = Records(kRecords);
+  struct Case {
+    const char* what;
+    void (*block)(const std::string& folder, const std::string& path);
+  } cases[] = {
+      {"temporary name taken by a folder",
+       [](const std::string&, const std::string& p) { ::mkdir((p + ".tmp").c_str(), 0700); }},
+      {"folder not writable",
+       [](const std::string& f, const std::string&) { ::chmod(f.c_str(), 0500); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "folder not writable" && ::geteuid() == 0) {
+      continue;  // the superuser writes into read-only folders
+    }
+    WriteFile(path, old);
+    StartEngine(6);
+    c.block(folder, path);
+    SaveStatistics();
+    EXPECT_EQ(ReadFile(path), old);
+    EXPECT_EQ(sceneState.saveCount[0], 2);  // the counters rise only with a save that succeeded
+    ::chmod(folder.c_str(), 0700);
+    std::filesystem::remove_all(path + ".tmp");
+    SaveStatistics();
+    EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
+  }
+}
+
+TEST_F(StatisticsTest, ProcessWithoutStartLeavesTheFileAlone) {
+  // A fresh process: the death-test child runs only this test, so StartEngine
+  // never ran in it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string old = Records(kRecords);
+  WriteFile(path, old);
+  EXPECT_EXIT(
+      {
+        SaveStatistics();
+        const bool untouched = ReadFile(path) == old;
+        std::filesystem::remove_all(folder);  // the child's own folder
+        std::exit(untouched ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  const std::string missing = folder + "/absent.dat";
+  engineSettings.statisticsPath = missing;
+  EXPECT_EXIT(
+      {
+        SaveStatistics();
+        const bool created = std::filesystem::exists(missing);
+        std::filesystem::remove_all(folder);
+        std::exit(created ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
+}
