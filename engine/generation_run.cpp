@@ -1,1 +1,158 @@
 #include "engine/generation_run.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "engine/alternatives.h"
+#include "engine/branch_selection.h"
+#include "engine/call_commands.h"
+#include "engine/call_stack.h"
+#include "engine/line_interpreter.h"
+#include "engine/settings.h"
+#include "engine/story_output.h"
+#include "engine/text_scan.h"
+#include "engine/variables.h"
+#include "scenario/scene_state.h"
+#include "scenario/scene_table.h"
+
+namespace {
+
+constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
+
+// Work areas of the run: the classes of the scenario line and then of the
+// expanded line, the bounded copy of the scenario line, and the expanded line.
+CharClass lineClasses[kLineCapacity];
+char workLine[kLineCapacity];
+char expandedLine[kLineCapacity];
+
+// Where the run stands. One cursor per scene, kept in the scene's header, is
+// shared by every activation of that scene.
+struct Position {
+  int32_t scene;
+  SceneRecord* block;
+};
+
+void ResetRun() {
+  ClearStory();
+  ClearLine();
+  ResetCallStack();
+  ResetVariableStore();
+  for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
+    SceneHeader(n)->cursor = 0;
+    sceneState.disabled[n - 1] = 0;
+    sceneState.priority[n - 1] = 0;
+  }
+}
+
+// False when the scene does not exist: the run cannot go on.
+bool Enter(Position& at, int32_t scene) {
+  SceneRecord* block = SceneHeader(scene);
+  if (block == nullptr) return false;
+  at = Position{scene, block};
+  return true;
+}
+
+void Raise(int32_t& counter) {
+  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
+}
+
+// The scene has no line left: its cursor goes back to 0, its visits rise, and the
+// run moves to a branch, back to the caller, or to the finished scene. False when
+// the run ends here.
+bool EndScene(Position& at) {
+  at.block->cursor = 0;
+  Raise(sceneState.visits[at.scene - 1]);
+  int32_t next = ChooseBranch(at.block);
+  if (next == kEndScene) return false;
+  if (next == 0) {
+    SceneRecord* callerBlock = nullptr;
+    next = PopCall(&callerBlock);
+    if (next == kEndScene) return false;
+    if (next == 0) next = kFinishedScene;
+  }
+  return Enter(at, next);
+}
+
+// The next line of the run, with the cursor already past it; null when the run
+// ends while looking for one, including when the scene ends in a row spend the
+// step limit.
+const char* TakeLine(Position& at) {
+  for (int32_t ends = 0; ends < EngineSettings::kStepLimit; ++ends) {
+    const char* const* lines = at.block->textLines;
+    if (lines != nullptr && lines[at.block->cursor] != nullptr) {
+      return lines[at.block->cursor++];
+    }
+    if (!EndScene(at)) return nullptr;
+  }
+  return nullptr;
+}
+
+// Copies the scenario line into workLine, cut to the buffer: every later step
+// reads this bounded copy.
+void CopyLine(const char* line) {
+  int32_t n = 0;
+  for (; n < kLineCapacity - 1 && line[n] != '\0'; ++n) workLine[n] = line[n];
+  workLine[n] = '\0';
+}
+
+void RunTextPipeline() {
+  PickAlternative(workLine, expandedLine);
+  ExpandGroups(expandedLine);
+  ClassifyText(expandedLine, lineClasses, kLineCapacity);
+  InterpretLine(expandedLine, lineClasses);
+}
+
+void ApplyModifier(CallModifier modifier, int32_t scene) {
+  int32_t& disabled = sceneState.disabled[scene - 1];
+  int32_t& priority = sceneState.priority[scene - 1];
+  switch (modifier) {
+    case kDisable: disabled = 1; break;
+    case kEnable: disabled = 0; break;
+    case kSetPriority: priority = 1; break;
+    case kRaisePriority: Raise(priority); break;
+    case kLowerPriority: if (priority > 0) --priority; break;
+    case kClearPriority: priority = 0; break;
+    case kCall: break;
+  }
+}
+
+// One taken line: a text line, a call, a modifier, or nothing. False when a call
+// of the end scene ends the run.
+bool ProcessLine(const char* line, Position& at) {
+  CopyLine(line);
+  ClassifyText(workLine, lineClasses, kLineCapacity);
+  if (CheckBrackets(workLine, lineClasses) != 0) return true;
+  CallModifier modifier = kCall;
+  const int32_t scene = ParseCallCommand(workLine, lineClasses, modifier);
+  if (scene < 0 || scene > InstalledSceneCount()) return true;
+  if (modifier != kCall) {
+    if (scene > 0) ApplyModifier(modifier, scene);
+    return true;
+  }
+  if (scene == 0) {
+    RunTextPipeline();
+    return true;
+  }
+  if (scene == kEndScene) return false;  // whether disabled or not
+  if (sceneState.disabled[scene - 1] != 0) return true;
+  PushCall(at.scene, at.block, scene, SceneHeader(scene));
+  at = Position{scene, SceneHeader(scene)};  // a called scene keeps its cursor
+  return true;
+}
+
+}  // namespace
+
+// Reset, start scene, then one line per pass until the end scene is reached or
+// the step limit is spent. The line buffer is never flushed here: what is left in
+// it when the run ends is not part of the story.
+void GenerateStory(const char* startName) {
+  ResetRun();
+  int32_t start = FindSceneByName(startName, sceneNames);
+  if (start == 0 || start > InstalledSceneCount()) start = kStartScene;
+  Position at{};
+  if (!Enter(at, start)) return;
+  for (int32_t taken = 0; taken < EngineSettings::kStepLimit; ++taken) {
+    const char* line = TakeLine(at);
+    if (line == nullptr || !ProcessLine(line, at)) return;
+  }
+}
