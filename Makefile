@@ -28,8 +28,9 @@ test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# Builds and prints a story (statistics in ./vellmoras_e.dat).
 run: build
-	@echo "The command-line program arrives in a later change."
+	./$(BUILD)/cli/vellmoras-cli
 
 # Each fuzz target for FUZZ_SECONDS seconds (default 60).
 fuzz: deps

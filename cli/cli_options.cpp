@@ -1,8 +1,8 @@
 #include "cli/cli_options.h"
 
 #include <limits>
-#include <utility>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -96,9 +96,9 @@ bool FlagOption(const std::string& arg, CliOptions& o) {
     bool CliOptions::*field;
   };
   static const Flag kFlags[] = {
-      {"--raw", &CliOptions::raw},   {"--no-save", &CliOptions::noSave},
+      {"--raw", &CliOptions::raw},     {"--no-save", &CliOptions::noSave},
       {"--check", &CliOptions::check}, {"-h", &CliOptions::help},
-      {"--help", &CliOptions::help}, {"--version", &CliOptions::version},
+      {"--help", &CliOptions::help},   {"--version", &CliOptions::version},
   };
   for (const Flag& f : kFlags) {
     if (arg == f.name) return o.*f.field = true, true;

@@ -8,23 +8,22 @@
 #include <vector>
 
 struct CliOptions {
-  std::optional<std::string> file;      // FILE: its first line names the start scene
-  std::optional<std::string> start;     // --start NAME, UTF-8 as given
-  int64_t count = 1;                    // --count N, at least 1
-  bool raw = false;                     // --raw: code page 932 bytes, CR LF
-  std::optional<std::time_t> seed;      // --seed T: stands in for the clock time
-  std::optional<std::string> statsPath; // --stats FILE
-  bool noSave = false;                  // --no-save
-  std::optional<std::string> scenario;  // --scenario FILE
-  bool check = false;                   // --check
-  bool help = false;                    // -h, --help
-  bool version = false;                 // --version
+  std::optional<std::string> file;       // FILE: its first line names the start scene
+  std::optional<std::string> start;      // --start NAME, UTF-8 as given
+  int64_t count = 1;                     // --count N, at least 1
+  bool raw = false;                      // --raw: code page 932 bytes, CR LF
+  std::optional<std::time_t> seed;       // --seed T: stands in for the clock time
+  std::optional<std::string> statsPath;  // --stats FILE
+  bool noSave = false;                   // --no-save
+  std::optional<std::string> scenario;   // --scenario FILE
+  bool check = false;                    // --check
+  bool help = false;                     // -h, --help
+  bool version = false;                  // --version
 };
 
 // Parses the arguments after the program name. Returns false with a message that
 // says what was wrong (for a usage error) and leaves options partly filled.
-bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
-                     std::string& error);
+bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
 // The statistics file a run uses: --stats, else the scenario file's path with
 // ".dat" appended, else the built-in scenario's "vellmoras_e.dat".

@@ -78,7 +78,9 @@ int Generate(const CliOptions& o, const std::string& startName) {
   for (int64_t i = 0; i < o.count && written; ++i) {
     GenerateStory(startName.c_str());
     out.clear();
-    AppendStoryText(std::string_view(storyBuffer.text, strnlen(storyBuffer.text, sizeof storyBuffer.text)), o.raw, out);
+    AppendStoryText(
+        std::string_view(storyBuffer.text, strnlen(storyBuffer.text, sizeof storyBuffer.text)),
+        o.raw, out);
     if (i + 1 < o.count) out += StorySeparator(o.raw);
     written = WriteOut(out);
   }

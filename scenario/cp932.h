@@ -14,7 +14,7 @@
 
 // Where a conversion stopped and why.
 struct ConversionError {
-  size_t offset = 0;  // byte offset in the input of the sequence that did not convert
+  size_t offset = 0;          // byte offset in the input of the sequence that did not convert
   bool invalidInput = false;  // true: the input is malformed; false: no form in the target
 };
 

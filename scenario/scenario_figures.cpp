@@ -149,9 +149,8 @@ class FigureCounter {
     }
     const std::string_view token = line.text().substr(p, line.Find(p, "}<;") - p);
     const bool sixDigits =
-        token.size() >= kSceneDigits &&
-        std::all_of(token.begin(), token.begin() + kSceneDigits,
-                    [](char c) { return c >= '0' && c <= '9'; });
+        token.size() >= kSceneDigits && std::all_of(token.begin(), token.begin() + kSceneDigits,
+                                                    [](char c) { return c >= '0' && c <= '9'; });
     if (!conditional && sixDigits) {
       ++f_.callsSixDigits;
       if (token[0] == '0') ++f_.callsSixDigitsBeginningWithZero;
@@ -223,7 +222,9 @@ class FigureCounter {
   // A "%" or "$" operand names a variable; a plain left operand does when the right
   // one is plain too (a string variable).
   void ConditionNames(const Condition& c) {
-    const auto prefixed = [](const std::string& s) { return s.starts_with("%") || s.starts_with("$"); };
+    const auto prefixed = [](const std::string& s) {
+      return s.starts_with("%") || s.starts_with("$");
+    };
     for (const std::string* operand : {&c.left, &c.right}) {
       if (prefixed(*operand)) Note(operand->substr(1), operand->starts_with("%"));
     }

@@ -20,13 +20,13 @@
 
 struct ScenarioFigures {
   int32_t scenes = 0;
-  int32_t scenesWithLines = 0;      // header with a non-empty line list
+  int32_t scenesWithLines = 0;  // header with a non-empty line list
   int32_t linesInAll = 0;
   int32_t mostLinesInOneScene = 0;
-  int32_t longestLine = 0;          // bytes
-  int32_t longestSceneName = 0;     // bytes
+  int32_t longestLine = 0;                         // bytes
+  int32_t longestSceneName = 0;                    // bytes
   std::map<int32_t, int32_t> blocksByRecordCount;  // records in a block -> blocks
-  int32_t recordsWithLabels = 0;    // records of all blocks with labelLines
+  int32_t recordsWithLabels = 0;                   // records of all blocks with labelLines
   int32_t recordsWithConditions = 0;
 
   // Call lines, by their first alternative: with a condition, or else by six
@@ -39,8 +39,8 @@ struct ScenarioFigures {
   int32_t callsOfScene17 = 0;  // call lines whose first alternative calls scene 17
 
   int32_t assignmentLines = 0;
-  int32_t assignments = 0;  // [name=value]
-  int32_t increments = 0;   // [name++]
+  int32_t assignments = 0;      // [name=value]
+  int32_t increments = 0;       // [name++]
   int32_t otherArithmetic = 0;  // [name+=n], [name-=n], [name--]
 
   int32_t slashLines = 0;
@@ -49,7 +49,7 @@ struct ScenarioFigures {
   int32_t textLines = 0;
   int32_t textPrintingVariables = 0;  // holds a print form [name]
   int32_t textBeginningWithSpace = 0;
-  int32_t textEndingWithHyphen = 0;   // a final single-byte "-" (joined to the next line)
+  int32_t textEndingWithHyphen = 0;  // a final single-byte "-" (joined to the next line)
   int32_t textWithDoubleByte = 0;
   int32_t textUsingTilde = 0;
 

@@ -212,14 +212,14 @@ class Parser {
 
   void AddBranch(ScenarioScene& scene, ScenarioBranch branch) {
     if (!scene.branches.empty() && branch.target == 0 && !branch.hasCondition) {
-      return Error("a further @branch 0 without condition would be an all-zero record and "
-                   "end the block; give it a condition or remove it");
+      return Error(
+          "a further @branch 0 without condition would be an all-zero record and "
+          "end the block; give it a condition or remove it");
     }
     scene.branches.push_back(std::move(branch));
     if (scene.branches.size() == static_cast<size_t>(kMaxBlockRecords) + 1) {
       Error("block of more than " + std::to_string(kMaxBlockRecords) +
-            " records; a scene may have at most " + std::to_string(kMaxBlockRecords) +
-            " branches");
+            " records; a scene may have at most " + std::to_string(kMaxBlockRecords) + " branches");
     }
   }
 
@@ -227,8 +227,7 @@ class Parser {
     const auto count = static_cast<int32_t>(scenario_.scenes.size());
     if (b.target >= 0 && b.target <= count) return;
     Error(b.sourceLine, "branch target " + std::to_string(b.target) +
-                            " names no scene; the file has scenes 1 to " +
-                            std::to_string(count));
+                            " names no scene; the file has scenes 1 to " + std::to_string(count));
   }
 
   void CheckSystemScenes() {
@@ -249,8 +248,8 @@ class Parser {
 };
 
 const Parser::DirectiveEntry Parser::kDirectives[5] = {
-    {"scene", &Parser::Scene},     {"label", &Parser::Label}, {"nolines", &Parser::NoLines},
-    {"branch", &Parser::Branch},   {"empty", &Parser::Empty},
+    {"scene", &Parser::Scene},   {"label", &Parser::Label}, {"nolines", &Parser::NoLines},
+    {"branch", &Parser::Branch}, {"empty", &Parser::Empty},
 };
 
 }  // namespace
@@ -317,9 +316,8 @@ LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
         first.hasCondition ? ListOfOne(first.condition) : nullptr, first.target, 0}));
     for (size_t i = 1; i < s.branches.size(); ++i) {
       const ScenarioBranch& b = s.branches[i];
-      records_.push_back(SceneRecord{nullptr, nullptr,
-                                     b.hasCondition ? ListOfOne(b.condition) : nullptr,
-                                     b.target, 0});
+      records_.push_back(SceneRecord{
+          nullptr, nullptr, b.hasCondition ? ListOfOne(b.condition) : nullptr, b.target, 0});
     }
     records_.push_back(SceneRecord{});
     names_.push_back(texts_.emplace_back(s.name).c_str());

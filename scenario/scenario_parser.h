@@ -38,7 +38,7 @@ struct ScenarioScene {
   std::string name;
   std::vector<std::string> labels;
   std::vector<std::string> lines;
-  bool nullLines = false;  // "@nolines": null line list instead of an empty one
+  bool nullLines = false;                // "@nolines": null line list instead of an empty one
   std::vector<ScenarioBranch> branches;  // the first fills the header
 };
 
@@ -76,8 +76,8 @@ class LoadedSceneTable {
   const char* const* List(const std::vector<std::string>& texts);
   const char* const* ListOfOne(const std::string& text);
 
-  std::deque<std::string> texts_;                // every text, stable in place
-  std::deque<std::vector<const char*>> lists_;   // null-terminated lists
+  std::deque<std::string> texts_;               // every text, stable in place
+  std::deque<std::vector<const char*>> lists_;  // null-terminated lists
   std::vector<SceneRecord> records_;
   std::vector<SceneRecord*> headers_;
   std::vector<const char*> names_;

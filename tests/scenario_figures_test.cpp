@@ -77,9 +77,9 @@ TEST_F(ScenarioFiguresTest, CountsLinesByKind) {
   EXPECT_EQ(f.slashLines, 1);
   EXPECT_EQ(f.emptyLines, 1);
   EXPECT_EQ(f.textLines, 6);
-  EXPECT_EQ(f.textPrintingVariables, 3);   // [soup], [x], [a]
+  EXPECT_EQ(f.textPrintingVariables, 3);  // [soup], [x], [a]
   EXPECT_EQ(f.textBeginningWithSpace, 1);
-  EXPECT_EQ(f.textEndingWithHyphen, 1);    // not the literal line
+  EXPECT_EQ(f.textEndingWithHyphen, 1);  // not the literal line
   EXPECT_EQ(f.textWithDoubleByte, 1);
   EXPECT_EQ(f.textUsingTilde, 2);
 }

@@ -1,0 +1,315 @@
+// Black-box tests of vellmoras-cli: the built program is run as a user runs it,
+// and its standard output bytes, standard error and exit status are checked.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string Quote(const std::string& arg) {
+  std::string quoted = "'";
+  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t p = text.find(part); p != std::string::npos; p = text.find(part, p + 1)) ++n;
+  return n;
+}
+
+// Every test runs the program in a fresh working folder of its own.
+class CliTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir_ = fs::temp_directory_path() /
+           ("vellmoras-cli-test-" + std::to_string(getpid()) + "-" + info->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  Result Run(const std::vector<std::string>& args) const {
+    std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(VELLMORAS_CLI_PATH);
+    for (const std::string& a : args) command += " " + Quote(a);
+    command += " >out.bin 2>err.txt";
+    Result r;
+    const int raw = std::system(command.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = ReadFile(dir_ / "out.bin");
+    r.err = ReadFile(dir_ / "err.txt");
+    fs::remove(dir_ / "out.bin");
+    fs::remove(dir_ / "err.txt");
+    return r;
+  }
+
+  // The files the program left in its working folder.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(CliTest, UsageErrorsExitTwoWithAUsageLine) {
+  WriteFile(dir_ / "start.txt", "vellmora_novels\r\n");
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"-x"},
+      {"--count", "0"},
+      {"--count", "-1"},
+      {"--count", "x"},
+      {"--count"},
+      {"-n", "2x"},
+      {"--count", "99999999999"},
+      {"--seed", "-5"},
+      {"--seed", "abc"},
+      {"--seed"},
+      {"--raw=yes"},
+      {"--stats"},
+      {"--scenario"},
+      {"start.txt", "--start", "x"},
+      {"a.txt", "b.txt"},
+      {"--check", "start.txt"},
+      {"--start", "\xFF"},
+      {"--start", "\xF0\x9F\x98\x80"},
+  };
+  for (const std::vector<std::string>& args : cases) {
+    std::string shown;
+    for (const std::string& a : args) shown += a + " ";
+    SCOPED_TRACE(shown);
+    const Result r = Run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: vellmoras-cli [OPTIONS] [FILE]"), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Files(), std::vector<std::string>{"start.txt"});  // no statistics written
+}
+
+TEST_F(CliTest, HelpShowsEveryOptionWithAnExampleAndVersionExitZero) {
+  const Result help = Run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.err, "");
+  for (const char* option : {"--start", "--count", "--raw", "--seed", "--stats", "--no-save",
+                             "--scenario", "--check", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    EXPECT_GE(Count(help.out, option), 2u);  // described, and used in an example
+  }
+  EXPECT_EQ(Run({"-h"}).out, help.out);
+  const Result version = Run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out.rfind("vellmoras-cli ", 0), 0u);
+}
+
+TEST_F(CliTest, AFileThatCannotBeReadExitsOne) {
+  const Result r = Run({"missing.txt"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("missing.txt"), std::string::npos);
+  EXPECT_TRUE(Files().empty());
+  const Result s = Run({"--scenario", "missing.scn"});
+  EXPECT_EQ(s.status, 1);
+  EXPECT_NE(s.err.find("missing.scn"), std::string::npos);
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(CliTest, AnInvalidScenarioExitsOneNamingFileAndLine) {
+  std::string block;  // 1 MB of bytes of every value, repeated to 50 MB
+  for (uint32_t i = 0; i < 1u << 20; ++i) block += static_cast<char>((i * 2654435761u) >> 24);
+  std::string junk;
+  for (int i = 0; i < 50; ++i) junk += block;
+  struct Case {
+    const char* file;
+    std::string text;
+    const char* firstError;
+  } cases[] = {
+      {"empty.scn", "", "empty.scn:1: scene 1, 6, 7 missing"},
+      {"target.scn",
+       "@scene 1 a\n@branch 99999\n@scene 2 b\n@scene 3 c\n@scene 4 d\n@scene 5 e\n"
+       "@scene 6 f\n@scene 7 g\n",
+       "target.scn:2: branch target 99999 names no scene; the file has scenes 1 to 7\n"},
+      {"junk.scn", junk, "junk.scn:1: "},
+      {"long.scn", "@scene 1 a\n" + std::string(5000, 'x') + "\n", "long.scn:2: scenario line of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir_ / c.file, c.text);
+    const Result r = Run({"--scenario", c.file});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind(c.firstError, 0), 0u) << r.err.substr(0, 200);
+    EXPECT_FALSE(fs::exists(dir_ / (std::string(c.file) + ".dat")));
+    fs::remove(dir_ / c.file);
+  }
+  WriteFile(dir_ / "bad.scn", "@scene 2 b\n");
+  const Result check = Run({"--check", "--scenario", "bad.scn"});
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.out, "");
+  EXPECT_EQ(check.err.rfind("bad.scn:1: scene number \"2\" out of sequence", 0), 0u) << check.err;
+  fs::remove(dir_ / "bad.scn");
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(CliTest, CheckPrintsTheFiguresAndGeneratesNothing) {
+  const Result builtIn = Run({"--check"});
+  EXPECT_EQ(builtIn.status, 0);
+  EXPECT_NE(builtIn.out.find("Scenario: built-in (valid)\n"), std::string::npos);
+  EXPECT_NE(builtIn.out.find("\nScenes "), std::string::npos);
+  EXPECT_NE(builtIn.out.find("\nVariable names "), std::string::npos);
+  WriteFile(dir_ / "small.scn",
+            "@scene 1 a\n@scene 2 b\n@scene 3 c\n@scene 4 d\n@scene 5 e\n@scene 6 f\n"
+            "@scene 7 g\nHello.\n");
+  const Result file = Run({"--check", "--scenario", "small.scn"});
+  EXPECT_EQ(file.status, 0);
+  EXPECT_NE(file.out.find("Scenes                                      7\n"), std::string::npos)
+      << file.out;
+  EXPECT_EQ(Files(), std::vector<std::string>{"small.scn"});
+}
+
+namespace {
+
+// A scenario of the tests' own: scene 1 leads to "plain"; "ninth", a scene with a
+// name of 255 bytes and one with a Japanese name print their own words.
+std::string TestScenario() {
+  return "@scene 1 first\n@branch 8\n@scene 2 s2\n@scene 3 s3\n@scene 4 s4\n@scene 5 s5\n"
+         "@scene 6 finished\n@branch 7\n@scene 7 end\n"
+         "@scene 8 plain\neight\n"
+         "@scene 9 ninth\nnine\n"
+         "@scene 10 " +
+         std::string(255, 'n') +
+         "\nlong\n"
+         "@scene 11 \xE5\xA7\x8B\xE3\x82\x81\n"                          // 始め
+         "japanese \xE3\x80\x8C\xE3\x82\xBD\xE3\x83\xA9\xE3\x80\x8D\n";  // 「ソラ」
+}
+
+}  // namespace
+
+class CliStoryTest : public CliTest {
+ protected:
+  void SetUp() override {
+    CliTest::SetUp();
+    WriteFile(dir_ / "s.scn", TestScenario());
+  }
+  // A run on the test scenario that reads and writes no statistics.
+  Result Story(std::vector<std::string> args) const {
+    args.insert(args.end(), {"--scenario", "s.scn", "--no-save", "--stats", "none.dat"});
+    return Run(args);
+  }
+};
+
+TEST_F(CliStoryTest, FirstLineOfFileNamesTheStartSceneAsTheDesktopTakesIt) {
+  struct Case {
+    const char* what;
+    std::string firstLine;
+    const char* word;
+  } cases[] = {
+      {"CR LF", "ninth\r\nplain\r\n", "nine"},
+      {"no line end", "ninth", "nine"},
+      {"bare LF: the whole text names no scene", "ninth\nplain\n", "eight"},
+      {"an empty first line", "\r\nninth", "eight"},
+      {"cut to 255 bytes", std::string(300, 'n') + "\r\n", "long"},
+      {"254 bytes name no scene", std::string(254, 'n'), "eight"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile(dir_ / "start.txt", c.firstLine);
+    const Result r = Story({"start.txt", "--seed", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.word), std::string::npos) << r.out;
+  }
+  EXPECT_NE(Story({"--start", "ninth"}).out.find("nine"), std::string::npos);
+  EXPECT_NE(Story({"-s", "\xE5\xA7\x8B\xE3\x82\x81"}).out.find("japanese"), std::string::npos);
+  EXPECT_NE(Story({"--start", "nowhere"}).out.find("eight"), std::string::npos);
+}
+
+TEST_F(CliStoryTest, OutputIsUtf8WithLfUnlessRaw) {
+  const Result text = Story({"--start", "\xE5\xA7\x8B\xE3\x82\x81"});
+  const Result raw = Story({"--start", "\xE5\xA7\x8B\xE3\x82\x81", "--raw"});
+  ASSERT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("japanese \xE3\x80\x8C\xE3\x82\xBD\xE3\x83\xA9\xE3\x80\x8D\n"),
+            std::string::npos);
+  EXPECT_EQ(text.out.find('\r'), std::string::npos);
+  EXPECT_NE(raw.out.find("japanese \x81\x75\x83\x5C\x83\x89\x81\x76\r\n"), std::string::npos);
+}
+
+TEST_F(CliStoryTest, StoriesAreSeparatedByAFormFeedLine) {
+  for (bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "raw" : "text");
+    std::vector<std::string> args = {"--count", "3"};
+    if (raw) args.push_back("--raw");
+    const Result r = Story(args);
+    EXPECT_EQ(r.status, 0);
+    const std::string separator = raw ? "\f\r\n" : "\f\n";
+    EXPECT_EQ(Count(r.out, "\f"), 2u);
+    EXPECT_EQ(Count(r.out, separator), 2u);
+    const std::string first = r.out.substr(0, r.out.find(separator));
+    EXPECT_NE(first.find("eight"), std::string::npos);
+    EXPECT_TRUE(first.ends_with(raw ? "\r\n" : "\n"));
+    EXPECT_EQ(raw, first.find('\r') != std::string::npos);
+  }
+}
+
+TEST_F(CliStoryTest, StatisticsAreSavedOnceAtTheEndBesideTheScenario) {
+  const Result r = Run({"--scenario", "s.scn", "--count", "3", "--seed", "9"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Files(), (std::vector<std::string>{"s.scn", "s.scn.dat"}));
+  const std::string stats = ReadFile(dir_ / "s.scn.dat");
+  EXPECT_EQ(Count(stats, "\n"), 10u);                       // scenes minus one
+  EXPECT_EQ(Count(stats, "           1\n"), 10u) << stats;  // one save
+  const std::string before = stats;
+  EXPECT_EQ(Run({"--scenario", "s.scn", "--no-save"}).status, 0);
+  EXPECT_EQ(ReadFile(dir_ / "s.scn.dat"), before);
+  EXPECT_EQ(Run({"--scenario", "s.scn", "--stats", "other.dat"}).status, 0);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"other.dat", "s.scn", "s.scn.dat"}));
+}
+
+TEST_F(CliTest, SeedRepeatsARunExactly) {
+  const Result a = Run({"--seed", "12345", "--count", "3", "--no-save"});
+  const Result b = Run({"--seed", "12345", "--count", "3", "--no-save"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  EXPECT_FALSE(a.out.empty());
+  EXPECT_EQ(a.out, b.out);
+  EXPECT_EQ(a.err, "");
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(CliTest, BuiltInScenarioEqualsItsSourceLoadedAtRunTime) {
+  for (const char* seed : {"0", "1", "777", "1700000000"}) {
+    SCOPED_TRACE(seed);
+    const Result builtIn = Run({"--seed", seed, "--count", "4", "--no-save", "--raw"});
+    const Result loaded = Run({"--scenario", VELLMORAS_SCENARIO_SOURCE, "--stats", "x.dat",
+                               "--seed", seed, "--count", "4", "--no-save", "--raw"});
+    ASSERT_EQ(loaded.status, 0) << loaded.err;
+    EXPECT_EQ(builtIn.out, loaded.out);
+  }
+}
