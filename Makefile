@@ -27,6 +27,7 @@ build-asan: deps
 test: build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
 
 # Builds and prints a story (statistics in ./vellmoras_e.dat).
 run: build

@@ -1,0 +1,35 @@
+// Fuzz target: arbitrary bytes as a scenario source file. A file that parses is
+// loaded into a scene table, measured as --check measures it, and run.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/random.h"
+#include "scenario/scenario_figures.h"
+#include "scenario/scenario_parser.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engineSettings.statisticsPath = "/nonexistent/vellmoras-fuzz.dat";
+  StartEngine(4242);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  ScenarioSource scenario;
+  std::vector<ScenarioError> errors;
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  if (!ParseScenario(text, scenario, errors)) {
+    for (const ScenarioError& e : errors) (void)FormatScenarioError("fuzz.scn", e);
+    return 0;
+  }
+  LoadedSceneTable loaded(scenario);
+  (void)FormatScenarioFigures(ComputeScenarioFigures(loaded.table()));
+  const SceneTable saved{sceneHeaders, sceneNames};
+  InstallSceneTable(loaded.table());
+  SeedRandom(static_cast<uint32_t>(size));
+  GenerateStory("");
+  InstallSceneTable(saved);
+  return 0;
+}
