@@ -1,0 +1,142 @@
+#include "framework/document.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+#include "framework/archive.h"
+#include "framework/edit_view.h"
+#include "framework/frame_wnd.h"
+#include "framework/ids.h"
+#include "framework/prompts.h"
+#include "framework/win_app.h"
+
+const CommandEntry<CDocument> CDocument::kCommandMap[] = {
+    {ID_FILE_SAVE, &CDocument::OnFileSave},
+    {ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs},
+};
+
+namespace {
+
+void ReportFileError(const QString& what, const QString& path, const QString& reason) {
+  UserPrompts().reportError(QStringLiteral("%1 %2:\n%3").arg(what, path, reason));
+}
+
+}  // namespace
+
+QString UntitledDocumentTitle() { return QObject::tr("Untitled"); }
+
+bool CDocument::OnNewDocument() {
+  DeleteContents();
+  pathName_.clear();
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CDocument::OnOpenDocument(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ReportFileError(QObject::tr("Cannot open"), path, file.errorString());
+    return false;
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    ReportFileError(QObject::tr("Cannot read"), path, file.errorString());
+    return false;
+  }
+  DeleteContents();
+  CArchive archive(CArchive::load, bytes.toStdString());
+  Serialize(archive);
+  SetModifiedFlag(false);
+  return true;
+}
+
+bool CDocument::OnSaveDocument(const QString& path) {
+  // The file is opened before Serialize runs, so that a file that cannot be
+  // written is reported before the document changes anything.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    ReportFileError(QObject::tr("Cannot save"), path, file.errorString());
+    return false;
+  }
+  CArchive archive(CArchive::store);
+  Serialize(archive);
+  const std::string& bytes = archive.Bytes();
+  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+  if (!file.commit()) {
+    ReportFileError(QObject::tr("Cannot save"), path, file.errorString());
+    return false;
+  }
+  SetModifiedFlag(false);
+  return true;
+}
+
+void CDocument::Serialize(CArchive& /*archive*/) {}
+
+bool CDocument::SaveModified() {
+  if (!IsModified()) return true;
+  switch (UserPrompts().askSaveChanges(title_)) {
+    case SaveChangesAnswer::kSave:
+      return DoFileSave();
+    case SaveChangesAnswer::kDiscard:
+      return true;
+    case SaveChangesAnswer::kCancel:
+      break;
+  }
+  return false;
+}
+
+bool CDocument::DoFileSave() { return DoSave(pathName_); }
+
+bool CDocument::DoSave(const QString& path) {
+  QString target = path;
+  if (target.isEmpty()) {
+    target = UserPrompts().askSaveFileName(pathName_.isEmpty() ? title_ : pathName_);
+    if (target.isEmpty()) return false;
+  }
+  if (!OnSaveDocument(target)) return false;
+  SetPathName(target);
+  return true;
+}
+
+void CDocument::SetModifiedFlag(bool modified) {
+  if (modified_ == modified) return;
+  modified_ = modified;
+  for (CEditView* view : views_) view->SetModify(modified);
+}
+
+void CDocument::SetPathName(const QString& path) {
+  pathName_ = QFileInfo(path).absoluteFilePath();
+  SetTitle(QFileInfo(path).fileName());
+  if (CWinApp* app = AfxGetApp()) app->AddToRecentFileList(pathName_);
+}
+
+void CDocument::SetTitle(const QString& title) {
+  title_ = title;
+  UpdateFrameTitles();
+}
+
+void CDocument::UpdateFrameTitles() {
+  for (CEditView* view : views_) {
+    if (view->GetParentFrame()) view->GetParentFrame()->OnUpdateFrameTitle();
+  }
+}
+
+void CDocument::AddView(CEditView* view) {
+  if (view && std::find(views_.begin(), views_.end(), view) == views_.end()) {
+    views_.push_back(view);
+  }
+}
+
+void CDocument::RemoveView(CEditView* view) { std::erase(views_, view); }
+
+CEditView* CDocument::GetFirstView() const { return views_.empty() ? nullptr : views_.front(); }
+
+bool CDocument::OnCmdMsg(int command) {
+  return DispatchCommand(this, kCommandMap, command) || CCmdTarget::OnCmdMsg(command);
+}
+
+void CDocument::OnFileSave() { DoFileSave(); }
+
+void CDocument::OnFileSaveAs() { DoSave(QString()); }

@@ -1,0 +1,135 @@
+#include "framework/edit_view.h"
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <algorithm>
+#include <cstring>
+
+#include "framework/archive.h"
+#include "framework/cp932_text.h"
+#include "framework/document.h"
+#include "framework/frame_wnd.h"
+#include "framework/ids.h"
+
+const CommandEntry<CEditView> CEditView::kCommandMap[] = {
+    {ID_EDIT_UNDO, &CEditView::OnEditUndo},
+    {ID_EDIT_CUT, &CEditView::OnEditCut},
+    {ID_EDIT_COPY, &CEditView::OnEditCopy},
+    {ID_EDIT_PASTE, &CEditView::OnEditPaste},
+};
+
+namespace {
+
+constexpr uint32_t kEditViewStyle = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+                                    ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL;
+
+// The text for the widget: every CR LF, lone CR and lone LF ends a line.
+QString DisplayText(std::string_view bytes) {
+  QString text = FromCp932(bytes);
+  text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  text.replace(QChar('\r'), QChar('\n'));
+  return text;
+}
+
+// How lines of a text end: CR LF unless the text has lone line feeds only.
+const char* LineEndOf(std::string_view bytes) {
+  if (bytes.find('\n') == std::string_view::npos) return "\r\n";
+  return bytes.find("\r\n") == std::string_view::npos ? "\n" : "\r\n";
+}
+
+}  // namespace
+
+CEditView::~CEditView() = default;
+
+QPlainTextEdit* CEditView::EditControl() const { return edit_; }
+
+bool CEditView::PreCreateWindow(CREATESTRUCT& cs) {
+  cs.style |= kEditViewStyle;
+  return true;
+}
+
+bool CEditView::Create(CFrameWnd* frame, CDocument* document) {
+  CREATESTRUCT cs;
+  if (!PreCreateWindow(cs)) return false;
+  style_ = cs.style;
+  frame_ = frame;
+  document_ = document;
+  edit_ = new QPlainTextEdit(frame->Window());
+  bool wrap = (style_ & ES_AUTOHSCROLL) == 0;
+  edit_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  edit_->setHorizontalScrollBarPolicy((style_ & WS_HSCROLL) ? Qt::ScrollBarAsNeeded
+                                                            : Qt::ScrollBarAlwaysOff);
+  edit_->setVerticalScrollBarPolicy((style_ & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                          : Qt::ScrollBarAlwaysOff);
+  QObject::connect(edit_->document(), &QTextDocument::contentsChanged, edit_,
+                   [this] { setTextCurrent_ = false; });
+  QObject::connect(edit_->document(), &QTextDocument::modificationChanged, edit_,
+                   [this](bool modified) {
+                     if (document_) document_->SetModifiedFlag(modified);
+                   });
+  frame->Window()->setCentralWidget(edit_);
+  edit_->setFocus();
+  if (document_) document_->AddView(this);
+  return true;
+}
+
+void CEditView::SerializeRaw(CArchive& archive) {
+  if (archive.IsLoading()) {
+    std::string bytes = DocumentBytesToCp932(archive.ReadAll());
+    SetWindowText(bytes.c_str());
+  } else {
+    archive.Write(Text());
+  }
+}
+
+std::string CEditView::Text() const {
+  if (setTextCurrent_ || edit_ == nullptr) return setText_;
+  QString text = edit_->toPlainText();
+  text.replace(QChar('\n'), QString::fromLatin1(lineEnd_));
+  return ToCp932(text);
+}
+
+int CEditView::GetWindowText(char* buffer, int size) const {
+  if (buffer == nullptr || size <= 0) return 0;
+  std::string text = Text();
+  size_t count = std::min(text.size(), static_cast<size_t>(size - 1));
+  std::memcpy(buffer, text.data(), count);
+  buffer[count] = '\0';
+  return static_cast<int>(count);
+}
+
+int CEditView::GetWindowTextLength() const { return static_cast<int>(Text().size()); }
+
+void CEditView::SetWindowText(const char* text) {
+  std::string_view bytes = text ? std::string_view(text) : std::string_view();
+  setText_.assign(bytes);
+  lineEnd_ = LineEndOf(bytes);
+  if (edit_) edit_->setPlainText(DisplayText(bytes));
+  setTextCurrent_ = true;
+  SetModify(false);
+}
+
+void CEditView::SetModify(bool modified) {
+  if (edit_) edit_->document()->setModified(modified);
+}
+
+bool CEditView::OnCmdMsg(int command) {
+  return DispatchCommand(this, kCommandMap, command) || CCmdTarget::OnCmdMsg(command);
+}
+
+void CEditView::OnEditUndo() {
+  if (edit_) edit_->undo();
+}
+
+void CEditView::OnEditCut() {
+  if (edit_) edit_->cut();
+}
+
+void CEditView::OnEditCopy() {
+  if (edit_) edit_->copy();
+}
+
+void CEditView::OnEditPaste() {
+  if (edit_) edit_->paste();
+}

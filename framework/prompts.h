@@ -1,0 +1,24 @@
+// The questions the framework asks the user: file names, whether to save changes,
+// and error reports. Each is a replaceable function, so that tests can answer them.
+#pragma once
+
+#include <QString>
+#include <functional>
+
+enum class SaveChangesAnswer { kSave, kDiscard, kCancel };
+
+struct Prompts {
+  // The file to open, or an empty text when the user cancels.
+  std::function<QString()> askOpenFileName;
+  // The file to save to, proposing proposedName; an empty text when the user cancels.
+  std::function<QString(const QString& proposedName)> askSaveFileName;
+  // Whether to save the changed document titled title before it is discarded.
+  std::function<SaveChangesAnswer(const QString& title)> askSaveChanges;
+  // Tells the user that something failed.
+  std::function<void(const QString& message)> reportError;
+};
+
+// The prompts in use: file dialogs with no filter and message boxes, until replaced.
+Prompts& UserPrompts();
+// The standard prompts (as UserPrompts starts with).
+Prompts StandardPrompts();
