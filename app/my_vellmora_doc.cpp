@@ -1,0 +1,31 @@
+#include "app/my_vellmora_doc.h"
+
+#include "app/start_name.h"
+#include "engine/engine.h"
+#include "framework/edit_view.h"
+
+const CRuntimeClass CMyVellmoraDoc::kRuntimeClass =
+    RuntimeClassOf<CMyVellmoraDoc>("CMyVellmoraDoc");
+
+bool CMyVellmoraDoc::OnNewDocument() {
+  if (!CDocument::OnNewDocument()) return false;
+  startName[0] = '\0';
+  GenerateStory(startName);
+  if (CEditView* view = GetFirstView()) view->SetWindowText(storyBuffer.text);
+  return true;
+}
+
+void CMyVellmoraDoc::Serialize(CArchive& archive) {
+  CEditView* view = GetFirstView();
+  if (view == nullptr) return;
+  view->SerializeRaw(archive);
+  char firstLine[kFirstLineBufferSize];
+  view->GetWindowText(firstLine, kFirstLineBufferSize);
+  if (!engineSettings.regenerateOnLoadAndSave) {
+    startName[0] = '\0';
+    return;
+  }
+  SetStartNameFromFirstLine(firstLine);
+  GenerateStory(startName);
+  view->SetWindowText(storyBuffer.text);
+}

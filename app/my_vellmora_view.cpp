@@ -1,0 +1,29 @@
+#include "app/my_vellmora_view.h"
+
+#include "app/resource.h"
+#include "app/start_name.h"
+#include "engine/engine.h"
+
+const CRuntimeClass CMyVellmoraView::kRuntimeClass =
+    RuntimeClassOf<CMyVellmoraView>("CMyVellmoraView");
+
+const CommandEntry<CMyVellmoraView> CMyVellmoraView::kCommandMap[] = {
+    {ID_REGENERATION, &CMyVellmoraView::OnRegeneration},
+};
+
+CMyVellmoraView::CMyVellmoraView() { StartEngine(); }
+
+bool CMyVellmoraView::PreCreateWindow(CREATESTRUCT& cs) {
+  bool result = CEditView::PreCreateWindow(cs);
+  cs.style &= ~(ES_AUTOHSCROLL | WS_HSCROLL);
+  return result;
+}
+
+bool CMyVellmoraView::OnCmdMsg(int command) {
+  return DispatchCommand(this, kCommandMap, command) || CEditView::OnCmdMsg(command);
+}
+
+void CMyVellmoraView::OnRegeneration() {
+  GenerateStory(startName);
+  SetWindowText(storyBuffer.text);
+}
