@@ -1,0 +1,105 @@
+// The document: new documents, and opening and saving files whose first line names
+// the scene the next stories start at.
+#include <QFileInfo>
+
+#include "app_fixture.h"
+#include "app/resource.h"
+#include "scenario/scene_table.h"
+
+class Doc : public AppFixture {
+ protected:
+  void SetUp() override {
+    AppFixture::SetUp();
+    ASSERT_TRUE(Start());
+  }
+  void Open(const std::string& bytes) {
+    openAnswer_ = WriteFile("opened.txt", bytes);
+    Press(Qt::Key_O, Qt::ControlModifier);
+  }
+};
+
+struct OpenCase {
+  const char* name;
+  std::string bytes;
+  std::string startName;
+};
+
+TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
+  const std::string longLine(300, 'a');
+  const std::string lfOnly = "vellmora_novels\nsecond line\n";
+  const OpenCase kCases[] = {
+      {"CR LF line end", "vellmora_novels\r\nsecond line\r\n", "vellmora_novels"},
+      {"no line end", "vellmora_novels", "vellmora_novels"},
+      {"lone line feeds: all the text", lfOnly, lfOnly},
+      {"first line over 255 bytes", longLine + "\r\n", longLine.substr(0, 255)},
+      {"empty file", "", ""},
+      {"UTF-8 with byte-order mark", "\xEF\xBB\xBFvellmora_novels\r\n", "vellmora_novels"},
+      {"UTF-8 text converted", "\xE3\x81\x82\r\n", "\x82\xA0"},
+  };
+  for (const OpenCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Open(c.bytes);
+    EXPECT_EQ(std::string(startName), c.startName);
+    EXPECT_EQ(ViewText(), Story());
+    EXPECT_FALSE(Document()->IsModified());
+    EXPECT_EQ(Window()->windowTitle(), "opened.txt - Vellmora");
+  }
+}
+
+TEST_F(Doc, OpenedSceneNameKeepsRegenerationThere) {
+  Open("vellmora_novels\r\n");
+  ASSERT_GT(FindSceneByName(startName, sceneNames), 0);
+  View()->SetWindowText("old text");
+  Frame()->RouteCommand(ID_REGENERATION);
+  EXPECT_STREQ(startName, "vellmora_novels");
+  EXPECT_EQ(ViewText(), Story());
+}
+
+TEST_F(Doc, SoupOpensAsAnEmptyView) {
+  Open("soup\r\n");
+  EXPECT_STREQ(startName, "soup");
+  EXPECT_EQ(ViewText(), "");
+}
+
+TEST_F(Doc, NewDocumentAfterAnOpenedFileEmptiesTheStartName) {
+  Open("vellmora_novels\r\n");
+  Press(Qt::Key_N, Qt::ControlModifier);
+  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(ViewText(), Story());
+  EXPECT_EQ(Window()->windowTitle(), "Untitled - Vellmora");
+}
+
+TEST_F(Doc, SavingWritesTheTypedTextThenShowsAStoryFromIt) {
+  Edit()->selectAll();
+  QTest::keyClicks(Edit(), "vellmora_novels");
+  Press(Qt::Key_Return);
+  QTest::keyClicks(Edit(), "more");
+  EXPECT_TRUE(Document()->IsModified());
+  saveAnswer_ = WorkPath("saved.txt");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFile(saveAnswer_), "vellmora_novels\r\nmore");
+  EXPECT_STREQ(startName, "vellmora_novels");
+  EXPECT_EQ(ViewText(), Story());
+  EXPECT_FALSE(Document()->IsModified());
+  EXPECT_EQ(Window()->windowTitle(), "saved.txt - Vellmora");
+}
+
+TEST_F(Doc, SavingWritesTheViewsBytesAsTheyStand) {
+  // Code page 932 text, a byte that is not code page 932 and a lone line feed.
+  const std::string bytes = "\x82\xA0\x81\x40story\xFF\r\nnext\nlast";
+  engineSettings.regenerateOnLoadAndSave = false;
+  View()->SetWindowText(bytes.c_str());
+  saveAnswer_ = WorkPath("bytes.txt");
+  Press(Qt::Key_S, Qt::ControlModifier);
+  EXPECT_EQ(ReadFile(saveAnswer_), bytes);
+  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(ViewText(), bytes);
+}
+
+TEST_F(Doc, WithoutRegenerationAnOpenedFileShowsItsText) {
+  engineSettings.regenerateOnLoadAndSave = false;
+  Open("vellmora_novels\r\ntext\r\n");
+  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(ViewText(), "vellmora_novels\r\ntext\r\n");
+  EXPECT_EQ(Edit()->toPlainText(), "vellmora_novels\ntext\n");
+}
