@@ -30,8 +30,14 @@ test: build build-asan
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
 
 # Builds and prints a story (statistics in ./vellmoras_e.dat).
+# The desktop program when there is a display; otherwise a story on the terminal.
 run: build
-	./$(BUILD)/cli/vellmoras-cli
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
+	  ./$(BUILD)/app/vellmoras; \
+	else \
+	  echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): printing a story with vellmoras-cli."; \
+	  ./$(BUILD)/cli/vellmoras-cli; \
+	fi
 
 # Each fuzz target for FUZZ_SECONDS seconds (default 60).
 fuzz: deps
