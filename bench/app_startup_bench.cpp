@@ -1,0 +1,163 @@
+// app_startup_bench [ROUNDS]: how fast the desktop program shows its first story.
+//
+// Each round starts two child processes of this program, alternately: one runs the
+// real application start-up (engine start, first story, main window) and one shows
+// an empty Qt main window. Each child reports the moment its window first finished
+// painting; the parent measures from just before it started the child, so that
+// loading, static initialisation and Qt's own start-up are all counted. The
+// application child also times "Regeneration" including the repaint of the view.
+// Children run in a temporary directory, headless unless a display is set.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+#include "app/my_vellmora_app.h"
+#include "app/resource.h"
+#include "framework/edit_view.h"
+#include "framework/frame_wnd.h"
+
+namespace {
+
+constexpr int kDefaultRounds = 15;
+constexpr int kRegenerations = 50;
+
+int64_t NowNanoseconds() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Times kRegenerations "Regeneration" commands, each with the view repainted.
+double MedianRegenerationMilliseconds() {
+  CFrameWnd* frame = theApp.GetMainWnd();
+  QWidget* viewport = frame->GetActiveView()->EditControl()->viewport();
+  std::vector<double> times;
+  for (int i = 0; i < kRegenerations; ++i) {
+    int64_t start = NowNanoseconds();
+    frame->RouteCommand(ID_REGENERATION);
+    viewport->repaint();
+    times.push_back((NowNanoseconds() - start) / 1e6);
+  }
+  return Median(times);
+}
+
+// Reports the end of the first paint of a widget in window (or, with no window
+// given, of the application's edit view), then ends the process.
+class FirstPaintProbe : public QObject {
+ public:
+  explicit FirstPaintProbe(bool application) : application_(application) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Paint || painting_ || !IsWatched(watched)) return false;
+    painting_ = true;
+    QCoreApplication::sendEvent(watched, event);
+    int64_t shown = NowNanoseconds();
+    double regeneration = application_ ? MedianRegenerationMilliseconds() : 0;
+    std::printf("%lld %.3f\n", static_cast<long long>(shown), regeneration);
+    std::fflush(stdout);
+    std::_Exit(0);
+  }
+
+ private:
+  bool IsWatched(QObject* watched) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr) return false;
+    if (!application_) return true;
+    CFrameWnd* frame = theApp.GetMainWnd();
+    return frame && frame->GetActiveView() &&
+           widget == frame->GetActiveView()->EditControl()->viewport();
+  }
+
+  bool application_;
+  bool painting_ = false;
+};
+
+int RunChild(int argc, char** argv, bool application) {
+  QApplication qtApplication(argc, argv);
+  FirstPaintProbe probe(application);
+  qtApplication.installEventFilter(&probe);
+  if (application) {
+    QApplication::setQuitOnLastWindowClosed(false);
+    theApp.SetArguments({});
+    return theApp.Run();
+  }
+  QMainWindow window;
+  window.setCentralWidget(new QWidget);
+  window.resize(800, 600);
+  window.show();
+  return QApplication::exec();
+}
+
+struct ChildResult {
+  double startMilliseconds = 0;
+  double regenerationMilliseconds = 0;
+};
+
+bool RunChildProcess(const QString& mode, const QString& workDir, ChildResult& result) {
+  QProcess child;
+  child.setWorkingDirectory(workDir);
+  int64_t start = NowNanoseconds();
+  child.start(QCoreApplication::applicationFilePath(), {mode});
+  if (!child.waitForFinished(60000)) return false;
+  long long shown = 0;
+  double regeneration = 0;
+  QByteArray output = child.readAllStandardOutput();
+  if (std::sscanf(output.constData(), "%lld %lf", &shown, &regeneration) != 2) return false;
+  result.startMilliseconds = (shown - start) / 1e6;
+  result.regenerationMilliseconds = regeneration;
+  return true;
+}
+
+int RunParent(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : kDefaultRounds;
+  if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+      qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QTemporaryDir workDir;
+  std::vector<double> empty, story, regeneration;
+  for (int i = 0; i < rounds; ++i) {
+    ChildResult e, a;
+    if (!RunChildProcess("--child-empty", workDir.path(), e) ||
+        !RunChildProcess("--child-app", workDir.path(), a)) {
+      std::fprintf(stderr, "app_startup_bench: a child process failed\n");
+      return 1;
+    }
+    empty.push_back(e.startMilliseconds);
+    story.push_back(a.startMilliseconds);
+    regeneration.push_back(a.regenerationMilliseconds);
+  }
+  double emptyMedian = Median(empty), storyMedian = Median(story);
+  std::printf("platform: %s, rounds: %d (medians)\n",
+              qgetenv("QT_QPA_PLATFORM").isEmpty() ? "default" : qgetenv("QT_QPA_PLATFORM").constData(),
+              rounds);
+  std::printf("empty Qt main window shown:   %8.2f ms\n", emptyMedian);
+  std::printf("first story shown:            %8.2f ms  (%.2f x the empty window)\n", storyMedian,
+              storyMedian / emptyMedian);
+  std::printf("Regeneration with repaint:    %8.3f ms\n", Median(regeneration));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == "--child-app") return RunChild(argc, argv, true);
+  if (argc > 1 && std::string_view(argv[1]) == "--child-empty") return RunChild(argc, argv, false);
+  return RunParent(argc, argv);
+}
