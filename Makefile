@@ -29,8 +29,8 @@ test: build build-asan
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
 
-# Builds and prints a story (statistics in ./vellmoras_e.dat).
-# The desktop program when there is a display; otherwise a story on the terminal.
+# Builds, then opens the desktop program when there is a display, otherwise prints a
+# story on the terminal (statistics in ./vellmoras_e.dat either way).
 run: build
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ]; then \
 	  ./$(BUILD)/app/vellmoras; \
