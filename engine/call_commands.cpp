@@ -59,9 +59,12 @@ bool ConditionClosed(const char* line, const CharClass* classes, int32_t start) 
 CallModifier ReadPrefix(const char* text, int32_t& length) {
   length = 1;
   switch (text[0]) {
-    case '!': return kDisable;
-    case '#': return kEnable;
-    case '*': return kClearPriority;
+    case '!':
+      return kDisable;
+    case '#':
+      return kEnable;
+    case '*':
+      return kClearPriority;
     case '&':
       if (text[1] == '+' || text[1] == '-') {
         length = 2;

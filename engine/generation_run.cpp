@@ -106,13 +106,26 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
   int32_t& disabled = sceneState.disabled[scene - 1];
   int32_t& priority = sceneState.priority[scene - 1];
   switch (modifier) {
-    case kDisable: disabled = 1; break;
-    case kEnable: disabled = 0; break;
-    case kSetPriority: priority = 1; break;
-    case kRaisePriority: Raise(priority); break;
-    case kLowerPriority: if (priority > 0) --priority; break;
-    case kClearPriority: priority = 0; break;
-    case kCall: break;
+    case kDisable:
+      disabled = 1;
+      break;
+    case kEnable:
+      disabled = 0;
+      break;
+    case kSetPriority:
+      priority = 1;
+      break;
+    case kRaisePriority:
+      Raise(priority);
+      break;
+    case kLowerPriority:
+      if (priority > 0) --priority;
+      break;
+    case kClearPriority:
+      priority = 0;
+      break;
+    case kCall:
+      break;
   }
 }
 

@@ -15,7 +15,7 @@ class CallCommandTest : public SceneTableTest {
   void SetUp() override {
     SceneTableTest::SetUp();
     table.FillTo(12);
-    table.Add("soup");             // 13
+    table.Add("soup");              // 13
     table.Add("\x83\x7d\x83\x56");  // 14: a name whose first trail byte is "}"
     table.FillTo(kScenes);
     table.Install();
@@ -139,7 +139,7 @@ TEST_F(CallCommandTest, ParsingNeverTouchesSceneState) {
 
 TEST_F(CallCommandTest, LongTokenIsNamedInFull) {
   const std::string name(EngineSettings::kLineCapacity - 3, 'n');
-  EXPECT_EQ(Parse("{" + name + "}"), 0);
+  EXPECT_EQ(Parse(std::string("{") + name + "}"), 0);
   // The message is cut by the line buffer, never beyond it.
   EXPECT_EQ(lineBuffer.length, EngineSettings::kLineCapacity - 1);
   EXPECT_EQ(std::string(lineBuffer.text, 7), "scene \"");
@@ -149,8 +149,8 @@ TEST(ResolveSceneReference, DigitsOrName) {
   const struct {
     const char* text;
     int32_t scene;
-  } cases[] = {{"000394", 394}, {"900394", 394}, {"099999", 0}, {"00039", 0}, {"", 0},
-               {"start", 1},    {"000001x", 1},  {nullptr, 0}};
+  } cases[] = {{"000394", 394}, {"900394", 394}, {"099999", 0},  {"00039", 0},
+               {"", 0},         {"start", 1},    {"000001x", 1}, {nullptr, 0}};
   SceneTableBuilder table;
   table.Add("start");
   table.FillTo(kMaxScenes - 2);

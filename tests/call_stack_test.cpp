@@ -8,7 +8,9 @@ SceneRecord blocks[200];  // stand-ins: only their addresses travel through the 
 
 SceneRecord* Block(int32_t scene) { return &blocks[scene % 200]; }
 
-void Call(int32_t caller, int32_t callee) { PushCall(caller, Block(caller), callee, Block(callee)); }
+void Call(int32_t caller, int32_t callee) {
+  PushCall(caller, Block(caller), callee, Block(callee));
+}
 
 // Pops once and checks that the block travels with the scene.
 int32_t Return() {

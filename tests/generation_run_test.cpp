@@ -27,13 +27,13 @@ void BuildSkeleton(SceneTableBuilder& table) {
   table.Add("plot a", {"Plot A", "{000017}", "The fox ran.", "{000017}", "The owl sang."});
   table.Add("plot b", {"Plot B", "{000017}", "Only one part."});
   table.FillTo(12);
-  table.Add("plots", {}, {{kPlotA}, {kPlotB}});                 // 13
-  table.Add("top", {"{000013}", "{000016}"});                   // 14
-  table.Add("number reset", {"[%No=0]"});                       // 15
-  table.Add("closing", {"/", "-The end."});                     // 16
-  table.Add("numbering", {"{<%initial_flag==0>000015}", "{<%initial_flag==0>000018}",
-                          "[%No++]", "/", "~~[%No].", "/"});  // 17
-  table.Add("numbering flag", {"[%initial_flag=1]"});           // 18
+  table.Add("plots", {}, {{kPlotA}, {kPlotB}});  // 13
+  table.Add("top", {"{000013}", "{000016}"});    // 14
+  table.Add("number reset", {"[%No=0]"});        // 15
+  table.Add("closing", {"/", "-The end."});      // 16
+  table.Add("numbering", {"{<%initial_flag==0>000015}", "{<%initial_flag==0>000018}", "[%No++]",
+                          "/", "~~[%No].", "/"});      // 17
+  table.Add("numbering flag", {"[%initial_flag=1]"});  // 18
   table.Install();
 }
 
@@ -75,8 +75,8 @@ TEST_F(GenerateStoryTest, SkeletonRunsFromStartToEnd) {
   EXPECT_EQ(StoryText(), kStoryA);
   EXPECT_EQ(storyBuffer.position, static_cast<int32_t>(sizeof kStoryA - 1));
   // Every scene end counts once, also for scenes only passed through.
-  const int32_t visits[][2] = {{1, 1}, {6, 1}, {7, 0}, {kPlotA, 1}, {kPlotB, 0}, {13, 1},
-                               {14, 1}, {15, 1}, {16, 1}, {17, 2}, {18, 1}};
+  const int32_t visits[][2] = {{1, 1},  {6, 1},  {7, 0},  {kPlotA, 1}, {kPlotB, 0}, {13, 1},
+                               {14, 1}, {15, 1}, {16, 1}, {17, 2},     {18, 1}};
   for (const auto& v : visits) {
     SCOPED_TRACE(v[0]);
     EXPECT_EQ(Visits(v[0]), v[1]);
@@ -241,7 +241,7 @@ TEST_F(GenerateStoryTest, MessageAfterTheLastFlushIsDropped) {
 
 TEST_F(GenerateStoryTest, OverlongLineIsCutToTheLineCapacity) {
   const std::string line(EngineSettings::kLineCapacity + 900, 'a');
-  AddSystemScenes(table, {line, "(" + line});
+  AddSystemScenes(table, {line, std::string("(") + line});
   table.Install();
   GenerateStory("");
   const std::string story = StoryText();

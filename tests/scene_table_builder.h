@@ -43,7 +43,8 @@ class SceneTableBuilder {
 
   // Adds unnamed scenes without lines or branches up to scene number n.
   void FillTo(int32_t n) {
-    while (static_cast<int32_t>(scenes_.size()) < n) Add("filler" + std::to_string(scenes_.size() + 1));
+    while (static_cast<int32_t>(scenes_.size()) < n)
+      Add(std::string("filler") + std::to_string(scenes_.size() + 1));
   }
 
   SceneRecord* Header(int32_t n) { return scenes_[n - 1].records.data(); }

@@ -148,7 +148,7 @@ TEST_F(StatisticsTest, TakesTheFileWholeOrNotAtAll) {
        [&] {
          std::string s;
          for (int32_t scene = 1; scene <= kRecords; ++scene)
-           s += " " + std::to_string(10 * scene) + "\t2";
+           s += std::string(" ") + std::to_string(10 * scene) + "\t2";
          return s;
        }(),
        true},
