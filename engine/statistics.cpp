@@ -1,9 +1,12 @@
 #include "engine/statistics.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <limits>
 #include <string>
 
@@ -21,6 +24,11 @@ namespace {
 constexpr int kNumberWidth = 12;
 // Draws discarded after seeding: the low 8 bits of the time plus this.
 constexpr int kMinimumDiscards = 10;
+
+// Names tried for the temporary file before a save gives up, and the length of
+// the random suffix of each ("<path>.XXXXXX").
+constexpr int kTemporaryAttempts = 100;
+constexpr int kTemporarySuffixLength = 6;
 
 // A process in which StartEngine never ran must not replace a stored file.
 bool engineStarted = false;
@@ -113,10 +121,42 @@ int32_t NextSaveCount(int32_t saveCount) {
   return saveCount < std::numeric_limits<int32_t>::max() ? saveCount + 1 : saveCount;
 }
 
-// Writes every record, with its saveCount already raised, into a new file at
-// temp and forces it to the disk. False when any step fails.
-bool WriteRecords(const std::string& temp) {
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+// Creates a new, empty file beside path under a name no other file has,
+// "<path>.XXXXXX": O_EXCL makes another saving process or a stray file or folder
+// of a candidate name move on to the next name instead of clashing. The new file
+// takes the old file's permissions when there is one (the rename must not change
+// them), otherwise the umask's. Returns the descriptor with temp set, or -1.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  // Not the engine's random source: a save must not change the stories' sequence.
+  uint64_t state = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
+                   (static_cast<uint64_t>(::getpid()) << 40);
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    temp = path + '.';
+    for (int i = 0; i < kTemporarySuffixLength; ++i) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      temp += kLetters[(state >> 33) % (sizeof kLetters - 1)];
+    }
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
+    return fd;
+  }
+  return -1;
+}
+
+// Writes every record, with its saveCount already raised, into a new temporary
+// file beside path and forces it to the disk. Returns false when any step fails,
+// with the temporary file removed again; otherwise temp names it.
+bool WriteRecords(const std::string& path, std::string& temp) {
+  const int fd = CreateTemporary(path, temp);
   if (fd < 0) return false;
   std::FILE* file = ::fdopen(fd, "w");
   if (file == nullptr) {
@@ -133,6 +173,13 @@ bool WriteRecords(const std::string& temp) {
   ok = (std::fclose(file) == 0) && ok;
   if (!ok) ::unlink(temp.c_str());
   return ok;
+}
+
+// A file that exists but that this process may not write (a read-only file) is
+// left as it is: the rename would otherwise replace it. A missing file is writable.
+bool MayReplace(const std::string& path) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  return errno == ENOENT;
 }
 
 // Makes the rename itself durable. A failure here changes nothing that a reader sees.
@@ -179,8 +226,9 @@ bool LoadStatistics(const char* path) {
 void SaveStatistics() {
   if (!engineStarted) return;
   const std::string& path = engineSettings.statisticsPath;
-  const std::string temp = path + ".tmp";
-  if (!WriteRecords(temp)) return;
+  if (!MayReplace(path)) return;
+  std::string temp;
+  if (!WriteRecords(path, temp)) return;
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     ::unlink(temp.c_str());
     return;

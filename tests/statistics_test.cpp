@@ -1,14 +1,25 @@
 #include "engine/statistics.h"
 
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/scene_fixture.h"
 
@@ -68,9 +79,62 @@ class StatisticsTest : public SceneTableTest {
     return true;
   }
 
+  // Names in the folder other than the statistics file (left-over temporaries).
+  std::vector<std::string> OtherFiles() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path() != path) names.push_back(entry.path().filename().string());
+    }
+    return names;
+  }
+
   std::string folder;
   std::string path;
 };
+
+// What a save in a child process did.
+struct ChildSave {
+  int exitCode = -1;   // 0: the counters stayed, 1: they rose (a save succeeded), else setup failed
+  std::string output;  // everything the child wrote to stdout and stderr
+};
+
+// Forks, runs prepare (which returns false when it cannot set the child up) and
+// SaveStatistics in the child, and collects its exit code and output. The child
+// ends with _exit, so nothing of the test program's own exit runs in it.
+ChildSave SaveInChild(const std::function<bool()>& prepare) {
+  ChildSave result;
+  std::FILE* output = std::tmpfile();
+  if (output == nullptr) return result;
+  std::fflush(nullptr);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::fileno(output), STDOUT_FILENO);
+    ::dup2(::fileno(output), STDERR_FILENO);
+    if (!prepare()) ::_exit(3);
+    const int32_t before = sceneState.saveCount[0];
+    SaveStatistics();
+    ::_exit(sceneState.saveCount[0] == before ? 0 : 1);
+  }
+  int status = 0;
+  if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+    result.exitCode = WEXITSTATUS(status);
+  }
+  std::rewind(output);
+  for (int c = std::getc(output); c != EOF; c = std::getc(output))
+    result.output += static_cast<char>(c);
+  std::fclose(output);
+  return result;
+}
+
+// In a child running as the superuser, becomes "nobody", for whom permissions
+// hold; anyone else keeps their identity.
+bool DropPrivileges() {
+  if (::geteuid() != 0) return true;
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) return false;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(nobody->pw_gid) == 0 &&
+         ::setuid(nobody->pw_uid) == 0;
+}
 
 }  // namespace
 
@@ -113,7 +177,7 @@ TEST_F(StatisticsTest, SavedFileReadsBackAtTheNextStart) {
   ASSERT_EQ(saved.size(), static_cast<size_t>(kRecords) * 25);
   EXPECT_EQ(saved.substr(0, 25), Record(1, 1));
   EXPECT_EQ(saved.substr(4 * 25, 25), Record(-5, 1));
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_TRUE(OtherFiles().empty());
 
   for (int exits = 2; exits <= 3; ++exits) {
     SCOPED_TRACE(exits);
@@ -201,33 +265,120 @@ TEST_F(StatisticsTest, MissingFileStartsFromZeroAndTheFirstSaveCreatesIt) {
   }());
 }
 
+TEST_F(StatisticsTest, StrayFilesBesideTheFileDoNotBlockTheSave) {
+  // The temporary name is new for every save: neither a folder at the old fixed
+  // name nor a temporary that a killed save left behind stands in the way.
+  WriteFile(path, Records(kRecords));
+  ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);
+  WriteFile(path + ".Ab3dEf", "left by a killed save");
+  StartEngine(6);
+  SaveStatistics();
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
+  EXPECT_EQ(ReadFile(path + ".Ab3dEf"), "left by a killed save");
+  EXPECT_EQ(OtherFiles().size(), 2u);
+}
+
+TEST_F(StatisticsTest, SaveKeepsTheFilesPermissions) {
+  WriteFile(path, Records(kRecords));
+  ASSERT_EQ(::chmod(path.c_str(), 0604), 0);
+  StartEngine(6);
+  SaveStatistics();
+  struct stat saved {};
+  ASSERT_EQ(::stat(path.c_str(), &saved), 0);
+  EXPECT_EQ(saved.st_mode & 07777, 0604u);
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
+}
+
+// Each case blocks the save in a child process (the superuser's child becomes
+// "nobody" where permissions matter); the save must stay silent, keep the counters
+// and leave the old file as it was, with no temporary behind. The last cases are
+// controls: the same injection with room enough lets the save through.
 TEST_F(StatisticsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const std::string old = Records(kRecords);
-  struct Case {
-    const char* what;
-    void (*block)(const std::string& folder, const std::string& path);
-  } cases[] = {
-      {"temporary name taken by a folder",
-       [](const std::string&, const std::string& p) { ::mkdir((p + ".tmp").c_str(), 0700); }},
-      {"folder not writable",
-       [](const std::string& f, const std::string&) { ::chmod(f.c_str(), 0500); }},
+  const std::string saved = [] {
+    std::string s;
+    for (int32_t scene = 1; scene <= kRecords; ++scene) s += Record(10L * scene, 3);
+    return s;
+  }();
+  const auto fileSizeLimit = [](rlim_t bytes) {
+    return [bytes] {
+      std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG, as on a full disk
+      const rlimit limit{bytes, bytes};
+      return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    };
   };
+  struct Case {
+    std::string what;
+    mode_t folderMode;
+    mode_t fileMode;
+    std::function<bool()> prepare;
+    bool saves;
+  };
+  std::vector<Case> cases = {
+      {"folder not writable", 0555, 0666, DropPrivileges, false},
+      {"read-only file", 0777, 0444, DropPrivileges, false},
+      {"writable file and folder", 0777, 0666, DropPrivileges, true},
+  };
+  const rlim_t size = old.size();
+  for (rlim_t bytes : {rlim_t{0}, rlim_t{1}, rlim_t{24}, rlim_t{25}, rlim_t{4095}, rlim_t{4096},
+                       rlim_t{4097}, rlim_t{8192}, size / 2, size - 1}) {
+    cases.push_back(
+        {"file size limit " + std::to_string(bytes), 0700, 0600, fileSizeLimit(bytes), false});
+  }
+  cases.push_back({"file size limit at the file's size", 0700, 0600, fileSizeLimit(size), true});
+
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    if (std::string(c.what) == "folder not writable" && ::geteuid() == 0) {
-      continue;  // the superuser writes into read-only folders
-    }
     WriteFile(path, old);
+    ASSERT_EQ(::chmod(path.c_str(), c.fileMode), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), c.folderMode), 0);
     StartEngine(6);
-    c.block(folder, path);
-    SaveStatistics();
-    EXPECT_EQ(ReadFile(path), old);
-    EXPECT_EQ(sceneState.saveCount[0], 2);  // the counters rise only with a save that succeeded
+    const ChildSave child = SaveInChild(c.prepare);
     ::chmod(folder.c_str(), 0700);
-    std::filesystem::remove_all(path + ".tmp");
-    SaveStatistics();
-    EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
+    EXPECT_EQ(child.exitCode, c.saves ? 1 : 0);
+    EXPECT_EQ(child.output, "");
+    EXPECT_EQ(ReadFile(path), c.saves ? saved : old);
+    EXPECT_TRUE(OtherFiles().empty());
+    ::chmod(path.c_str(), 0600);
   }
+}
+
+// Unmounts the tmpfs at its folder when the test ends, however it ends.
+struct TmpfsMount {
+  std::string at;
+  ~TmpfsMount() {
+    if (!at.empty()) ::umount2(at.c_str(), MNT_DETACH);
+  }
+};
+
+TEST_F(StatisticsTest, SaveOntoAFullDiskLeavesTheOldFileAsItWas) {
+  // The statistics live on a small tmpfs whose space a filler file takes up.
+  TmpfsMount disk;
+  if (::mount("none", folder.c_str(), "tmpfs", 0, "size=64k,mode=0700") != 0) {
+    GTEST_SKIP() << "mounting a tmpfs is not permitted here: " << std::strerror(errno);
+  }
+  disk.at = folder;
+  const std::string old = Records(kRecords);
+  WriteFile(path, old);
+  const std::string filler = folder + "/filler";
+  {
+    const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
+  StartEngine(6);
+  const ChildSave child = SaveInChild([] { return true; });
+  EXPECT_EQ(child.exitCode, 0);
+  EXPECT_EQ(child.output, "");
+  EXPECT_EQ(ReadFile(path), old);
+
+  ::unlink(filler.c_str());
+  EXPECT_TRUE(OtherFiles().empty());
+  SaveStatistics();  // with room again the save goes through
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
 }
 
 TEST_F(StatisticsTest, ProcessWithoutStartLeavesTheFileAlone) {
