@@ -1,5 +1,7 @@
 #include "engine/story_output.h"
 
+#include <cstring>
+
 StoryBuffer storyBuffer;
 LineBuffer lineBuffer;
 int32_t joinNextLine = 0;
@@ -18,6 +20,17 @@ bool LineHasOwnIndent() {
   return (t[0] == kIndentFirst && t[1] == kIndentSecond) || (t[0] == ' ' && t[1] == ' ');
 }
 
+// Appends bytes[0..count) to the story as count AppendToStory calls would: a full
+// story keeps its first kStoryCapacity - 1 bytes.
+void AppendBytesToStory(const char* bytes, int32_t count) {
+  const int32_t room = EngineSettings::kStoryCapacity - 1 - storyBuffer.position;
+  const int32_t n = count < room ? count : room;
+  if (n <= 0) return;
+  std::memcpy(storyBuffer.text + storyBuffer.position, bytes, static_cast<size_t>(n));
+  storyBuffer.position += n;
+  storyBuffer.text[storyBuffer.position] = '\0';
+}
+
 }  // namespace
 
 // A full line keeps its first kLineCapacity - 1 bytes: the byte is stored in the
@@ -30,11 +43,21 @@ int AppendToLine(char byte) {
   return 1;
 }
 
+// memmove: the bytes may come from the line buffer itself.
+int AppendBytesToLine(const char* bytes, int32_t count) {
+  const int32_t room = EngineSettings::kLineCapacity - 1 - lineBuffer.length;
+  const int32_t n = count < room ? count : room;
+  if (n <= 0) return count;
+  std::memmove(lineBuffer.text + lineBuffer.length, bytes, static_cast<size_t>(n));
+  lineBuffer.length += n;
+  lineBuffer.text[lineBuffer.length] = '\0';
+  return count;
+}
+
 int AppendTextToLine(const char* text) {
   if (text == nullptr) return 0;
-  int n = 0;
-  while (n < EngineSettings::kLineCapacity && text[n] != '\0') AppendToLine(text[n++]);
-  return n;
+  const auto n = static_cast<int32_t>(strnlen(text, EngineSettings::kLineCapacity));
+  return AppendBytesToLine(text, n);
 }
 
 void AppendToStory(char byte) {
@@ -52,7 +75,7 @@ int FlushLine() {
       }
       indentPending = 0;
     }
-    for (int32_t i = 0; i < lineBuffer.length; ++i) AppendToStory(lineBuffer.text[i]);
+    AppendBytesToStory(lineBuffer.text, lineBuffer.length);
     ClearLine();
   }
   if (!joinNextLine) {

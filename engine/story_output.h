@@ -28,9 +28,12 @@ extern int32_t indentPending;  // the next flush of a non-empty line begins a pa
 
 // Appends one byte; a full line drops it. Returns 1, or 0 for NUL (nothing changes).
 int AppendToLine(char byte);
-// Appends a text byte by byte (at most kLineCapacity bytes are read). Returns its
-// length whether or not it fitted; 0 for a null text.
+// Appends a text (at most kLineCapacity bytes are read). Returns its length
+// whether or not it fitted; 0 for a null text.
 int AppendTextToLine(const char* text);
+// Appends bytes[0..count), none of them NUL, as count AppendToLine calls would:
+// what does not fit is dropped. Returns count.
+int AppendBytesToLine(const char* bytes, int32_t count);
 // Moves the line into the story. Returns the line-end bytes written: 2 or 0.
 int FlushLine();
 // Appends one byte to the story; a full story drops it.
