@@ -1,5 +1,9 @@
 #include "engine/text_scan.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 #include "engine/settings.h"
 
 namespace {
@@ -16,31 +20,33 @@ CharClass LeadKind(unsigned lead, unsigned trail) {
   return CharClass::LeadOther;
 }
 
-bool IsStop(char byte, const char* stops) {
-  for (const char* s = stops; *s != '\0'; ++s) {
-    if (*s == byte) return true;
-  }
-  return false;
+// Lead bytes of code page 932: 0x80..0x9F and 0xE0..0xFF.
+constexpr std::array<bool, 256> kLeadBytes = [] {
+  std::array<bool, 256> lead{};
+  for (int b = 0x80; b < 0x100; ++b) lead[b] = b <= 0x9F || b >= 0xE0;
+  return lead;
+}();
+
+bool IsLead(unsigned char byte) { return kLeadBytes[byte]; }
+
+// True when text[0..length) holds no byte above 0x7F, and so no lead byte: then
+// every byte is SingleByte. One branch-free pass that the compiler vectorises.
+bool IsSingleByteText(const char* text, int32_t length) {
+  unsigned char high = 0;
+  for (int32_t i = 0; i < length; ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x80) == 0;
 }
 
-}  // namespace
-
-int IsLeadByte(int byte) {
-  return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFF);
-}
-
-// The whole text is classified, not only its first kClassifyLimit bytes, so that no
-// parser ever reads a class that was not computed for this text. A lead byte never
-// takes the terminator as its trail: a character cut in half is LeadOther.
-void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
+// The byte-by-byte classification, for a text that may hold double-byte characters.
+void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capacity) {
   int32_t i = 0;
   while (i < capacity) {
-    const unsigned b = static_cast<unsigned char>(text[i]);
+    const unsigned char b = static_cast<unsigned char>(text[i]);
     if (b == 0) {
       classes[i] = CharClass::End;
       return;
     }
-    if (!IsLeadByte(static_cast<int>(b))) {
+    if (!IsLead(b)) {
       classes[i++] = CharClass::SingleByte;
       continue;
     }
@@ -48,7 +54,7 @@ void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
       classes[i] = CharClass::LeadOther;
       return;
     }
-    const unsigned t = static_cast<unsigned char>(text[i + 1]);
+    const unsigned char t = static_cast<unsigned char>(text[i + 1]);
     if (t == 0) {
       classes[i] = CharClass::LeadOther;
       classes[i + 1] = CharClass::End;
@@ -60,13 +66,52 @@ void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
   }
 }
 
+// The set of stop characters of one ReadToken call, one bit per byte value.
+class StopSet {
+ public:
+  explicit StopSet(const char* stops) {
+    for (const char* s = stops; *s != '\0'; ++s) {
+      const auto b = static_cast<unsigned char>(*s);
+      bits_[b >> 6] |= uint64_t{1} << (b & 63);
+    }
+  }
+  bool Has(char byte) const {
+    const auto b = static_cast<unsigned char>(byte);
+    return ((bits_[b >> 6] >> (b & 63)) & 1) != 0;
+  }
+
+ private:
+  uint64_t bits_[4] = {0, 0, 0, 0};
+};
+
+}  // namespace
+
+int IsLeadByte(int byte) {
+  return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFF);
+}
+
+// The whole text is classified, not only its first kClassifyLimit bytes, so that no
+// parser ever reads a class that was not computed for this text. A lead byte never
+// takes the terminator as its trail: a character cut in half is LeadOther.
+void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
+  if (capacity <= 0) return;
+  const auto length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(capacity)));
+  if (IsSingleByteText(text, length)) {
+    std::fill(classes, classes + length, CharClass::SingleByte);
+    if (length < capacity) classes[length] = CharClass::End;
+    return;
+  }
+  ClassifyDoubleByteText(text, classes, capacity);
+}
+
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token) {
+  const StopSet stopSet(stops);
   int32_t n = 0;
   while (n < EngineSettings::kTokenLimit) {
     const char b = text[position];
     if (b == '\0') break;
-    if (classes[position] == CharClass::SingleByte && IsStop(b, stops)) {
+    if (stopSet.Has(b) && classes[position] == CharClass::SingleByte) {
       token[n] = '\0';
       return b;
     }
