@@ -1,14 +1,32 @@
 #include "engine/alternatives.h"
 
+#include <array>
+#include <cstring>
+
 #include "engine/random.h"
 #include "engine/settings.h"
 
 namespace {
 
 constexpr int32_t kTextSize = EngineSettings::kLineCapacity;
-constexpr char kOpeners[] = "([<{";
-constexpr char kClosers[] = ")]>}";
+// Bracket kinds, in the order of BracketBalance's counters: "()", "[]", "<>", "{}".
 constexpr int kBracketKinds = 4;
+
+// Per byte: the counter of its bracket kind and +1 for an opener, -1 for a closer;
+// every other byte has a zero step.
+struct BracketStep {
+  int8_t counter;
+  int8_t step;
+};
+constexpr std::array<BracketStep, 256> kBracketSteps = [] {
+  std::array<BracketStep, 256> table{};
+  const char pairs[kBracketKinds][2] = {{'(', ')'}, {'[', ']'}, {'<', '>'}, {'{', '}'}};
+  for (int8_t k = 0; k < kBracketKinds; ++k) {
+    table[static_cast<unsigned char>(pairs[k][0])] = {k, 1};
+    table[static_cast<unsigned char>(pairs[k][1])] = {k, -1};
+  }
+  return table;
+}();
 
 // PickAlternative classifies into its own array: ExpandGroupsOnce calls it while
 // the classes of ExpandGroups are still in use.
@@ -23,10 +41,8 @@ struct BracketBalance {
   int32_t count[kBracketKinds] = {0, 0, 0, 0};
 
   void Update(char byte) {
-    for (int k = 0; k < kBracketKinds; ++k) {
-      if (byte == kOpeners[k]) ++count[k];
-      if (byte == kClosers[k]) --count[k];
-    }
+    const BracketStep s = kBracketSteps[static_cast<unsigned char>(byte)];
+    count[s.counter] += s.step;
   }
   bool AtTopLevel() const {
     return count[0] == 0 && count[1] == 0 && count[2] == 0 && count[3] == 0;
@@ -35,11 +51,17 @@ struct BracketBalance {
 
 bool IsSingle(const CharClass* classes, int32_t i) { return classes[i] == CharClass::SingleByte; }
 
+// True when the text, up to its terminator or kTextSize bytes, holds byte anywhere.
+// Without the byte at all, no single-byte syntax character of that value exists.
+bool HoldsByte(const char* text, char byte) {
+  return std::memchr(text, byte, strnlen(text, kTextSize)) != nullptr;
+}
+
 // Copies text into result (kTextSize bytes), always terminated.
 void CopyText(const char* text, char* result) {
-  int32_t i = 0;
-  for (; i < kTextSize - 1 && text[i] != '\0'; ++i) result[i] = text[i];
-  result[i] = '\0';
+  const size_t n = strnlen(text, kTextSize - 1);
+  std::memmove(result, text, n);
+  result[n] = '\0';
 }
 
 // Writes alternative number `pick` of text into result.
@@ -97,6 +119,10 @@ int CountSeparators(const char* text, const CharClass* classes, char separator) 
 }
 
 int PickAlternative(const char* text, char* result) {
+  if (!HoldsByte(text, '|')) {  // no separator: nothing to count, nothing drawn
+    CopyText(text, result);
+    return 0;
+  }
   ClassifyText(text, pickClasses, kTextSize);
   const int32_t k = CountSeparators(text, pickClasses, '|');
   if (k == 0) {
@@ -146,6 +172,7 @@ void ExpandGroupsOnce(const char* source, const CharClass* classes, char* result
 }
 
 int ExpandGroups(char* text) {
+  if (!HoldsByte(text, '(')) return 0;  // no pass would find a group to open
   for (int32_t pass = 0; pass < kGroupPassLimit; ++pass) {
     ClassifyText(text, expandClasses, kTextSize);
     if (!HasOpenGroup(text, expandClasses)) break;
