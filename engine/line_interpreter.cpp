@@ -1,5 +1,8 @@
 #include "engine/line_interpreter.h"
 
+#include <array>
+#include <cstring>
+
 #include "engine/alternatives.h"
 #include "engine/conditions.h"
 #include "engine/numbers.h"
@@ -13,9 +16,15 @@ constexpr int32_t kLineSize = EngineSettings::kLineCapacity;
 constexpr int32_t kTokenSize = EngineSettings::kTokenLimit + 1;
 // Brackets the balance check counts, only among a line's first bytes.
 constexpr int32_t kBracketCheckLimit = 1024;
-constexpr char kCheckOpeners[] = "([{";
-constexpr char kCheckClosers[] = ")]}";
+// The bracket kinds the check counts, in the order of its counters: "()", "[]", "{}".
 constexpr int kCheckedKinds = 3;
+// Bytes that, as single-byte characters, the per-byte scan of a line acts on.
+constexpr char kScanSyntax[] = "-/;{}<[~";
+constexpr std::array<bool, 256> kIsScanSyntax = [] {
+  std::array<bool, 256> table{};
+  for (const char* c = kScanSyntax; *c != '\0'; ++c) table[static_cast<unsigned char>(*c)] = true;
+  return table;
+}();
 
 char nameArea[kTokenSize];
 char valueArea[kTokenSize];
@@ -108,6 +117,28 @@ void InterpretVariableForm(LineScan& s) {
   }
 }
 
+// Bytes from the position on that the per-byte scan would only hide or print as
+// they are: up to the terminator, the end of the area, or a single-byte syntax
+// character. Trail bytes and lead bytes are plain whatever their value.
+int32_t PlainRunLength(const LineScan& s) {
+  int32_t end = s.position;
+  while (end < kLineSize - 1 && s.line[end] != '\0') {
+    const bool syntax = kIsScanSyntax[static_cast<unsigned char>(s.line[end])];
+    if (syntax && s.classes[end] == CharClass::SingleByte) break;
+    ++end;
+  }
+  return end - s.position;
+}
+
+// A run of plain bytes at once, as the per-byte scan would: hidden inside braces,
+// dropped under a closed condition, printed otherwise. The position ends after it.
+void InterpretPlainRun(LineScan& s, int32_t length) {
+  if (s.braceDepth == 0 && s.conditionOpen) {
+    s.outputCount += AppendBytesToLine(s.line + s.position, length);
+  }
+  s.position += length;
+}
+
 // Cases that depend on depth and flag: hidden, a variable form, or output.
 void InterpretVisibleByte(LineScan& s) {
   if (s.braceDepth != 0) return;
@@ -174,6 +205,11 @@ void InterpretLine(const char* line, const CharClass* classes) {
   }
   // Every step leaves the position on the byte it handled last, or on the terminator.
   while (s.position < kLineSize - 1 && s.At() != '\0') {
+    const int32_t plain = PlainRunLength(s);
+    if (plain > 0) {
+      InterpretPlainRun(s, plain);
+      continue;
+    }
     InterpretByte(s);
     if (s.At() == '\0') break;
     ++s.position;
@@ -186,6 +222,22 @@ void InterpretLine(const char* line, const CharClass* classes) {
 }
 
 namespace {
+
+// Per byte: the counter of a bracket that the check counts (0 to 2) and +1 for an
+// opener or -1 for a closer; a zero step for every other byte.
+struct BracketStep {
+  int8_t counter;
+  int8_t step;
+};
+constexpr std::array<BracketStep, 256> kBracketSteps = [] {
+  std::array<BracketStep, 256> table{};
+  const char pairs[kCheckedKinds][2] = {{'(', ')'}, {'[', ']'}, {'{', '}'}};
+  for (int8_t k = 0; k < kCheckedKinds; ++k) {
+    table[static_cast<unsigned char>(pairs[k][0])] = {k, 1};
+    table[static_cast<unsigned char>(pairs[k][1])] = {k, -1};
+  }
+  return table;
+}();
 
 void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKinds]) {
   const bool english = engineSettings.englishMessages;
@@ -212,15 +264,14 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKind
 
 }  // namespace
 
-// Only the counts are compared: order and nesting are not looked at.
+// Only the counts are compared: order and nesting are not looked at. The scan ends
+// at the line's terminator, or at the limit.
 int CheckBrackets(const char* line, const CharClass* classes) {
   int32_t balance[kCheckedKinds] = {0, 0, 0};
-  for (int32_t i = 0; i < kBracketCheckLimit && line[i] != '\0'; ++i) {
-    if (classes[i] != CharClass::SingleByte) continue;
-    for (int k = 0; k < kCheckedKinds; ++k) {
-      if (line[i] == kCheckOpeners[k]) ++balance[k];
-      if (line[i] == kCheckClosers[k]) --balance[k];
-    }
+  const auto length = static_cast<int32_t>(strnlen(line, kBracketCheckLimit));
+  for (int32_t i = 0; i < length; ++i) {
+    const BracketStep b = kBracketSteps[static_cast<unsigned char>(line[i])];
+    if (b.step != 0 && classes[i] == CharClass::SingleByte) balance[b.counter] += b.step;
   }
   if (balance[0] == 0 && balance[1] == 0 && balance[2] == 0) return 0;
   WriteBracketMessage(line, balance);
