@@ -1,6 +1,7 @@
 #include "engine/generation_run.h"
 
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "engine/alternatives.h"
@@ -88,14 +89,24 @@ const char* TakeLine(Position& at) {
 }
 
 // Copies the scenario line into workLine, cut to the buffer: every later step
-// reads this bounded copy.
-void CopyLine(const char* line) {
-  int32_t n = 0;
-  for (; n < kLineCapacity - 1 && line[n] != '\0'; ++n) workLine[n] = line[n];
+// reads this bounded copy. Returns its length.
+int32_t CopyLine(const char* line) {
+  const size_t n = strnlen(line, kLineCapacity - 1);
+  std::memcpy(workLine, line, n);
   workLine[n] = '\0';
+  return static_cast<int32_t>(n);
 }
 
-void RunTextPipeline() {
+// lineClasses holds the classes of workLine. A line without any "|" or "(" byte
+// has neither a separator nor a group: PickAlternative would copy it unchanged and
+// draw nothing, ExpandGroups would leave it as it is, and classifying the copy
+// would give lineClasses again. Such a line is interpreted in place.
+void RunTextPipeline(int32_t length) {
+  if (std::memchr(workLine, '|', static_cast<size_t>(length)) == nullptr &&
+      std::memchr(workLine, '(', static_cast<size_t>(length)) == nullptr) {
+    InterpretLine(workLine, lineClasses);
+    return;
+  }
   PickAlternative(workLine, expandedLine);
   ExpandGroups(expandedLine);
   ClassifyText(expandedLine, lineClasses, kLineCapacity);
@@ -132,7 +143,7 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
 // One taken line: a text line, a call, a modifier, or nothing. False when a call
 // of the end scene ends the run.
 bool ProcessLine(const char* line, Position& at) {
-  CopyLine(line);
+  const int32_t length = CopyLine(line);
   ClassifyText(workLine, lineClasses, kLineCapacity);
   if (CheckBrackets(workLine, lineClasses) != 0) return true;
   CallModifier modifier = kCall;
@@ -143,7 +154,7 @@ bool ProcessLine(const char* line, Position& at) {
     return true;
   }
   if (scene == 0) {
-    RunTextPipeline();
+    RunTextPipeline(length);
     return true;
   }
   if (scene == kEndScene) return false;  // whether disabled or not
