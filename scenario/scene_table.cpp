@@ -41,7 +41,8 @@ int32_t FindSceneByName(const char* name, const char* const* names) {
   if (name == nullptr || names == nullptr) return 0;
   for (int32_t i = 0; i < kNameLookupLimit; ++i) {
     if (names[i] == nullptr) return 0;
-    if (std::strcmp(names[i], name) == 0) return i + 1;
+    // The first bytes are compared in place: most names differ there already.
+    if (names[i][0] == name[0] && std::strcmp(names[i], name) == 0) return i + 1;
   }
   return 0;
 }
