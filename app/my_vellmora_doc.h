@@ -11,6 +11,7 @@ class CMyVellmoraDoc : public CDocument {
 
   bool OnNewDocument() override;
   // Transfers the view's text with the archive, then (loading and storing alike)
-  // makes a new story from the text's first line.
+  // makes a new story from the text's first line. A stored text is committed to
+  // its file first; if that fails, nothing else happens.
   void Serialize(CArchive& archive) override;
 };

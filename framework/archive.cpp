@@ -1,11 +1,14 @@
 #include "framework/archive.h"
 
+#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
 
 CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {
   if (mode_ == store) bytes_.clear();
 }
+
+CArchive::CArchive(QSaveFile* file) : mode_(store), file_(file) {}
 
 size_t CArchive::Read(void* buffer, size_t size) {
   if (!IsLoading() || buffer == nullptr) return 0;
@@ -23,5 +26,29 @@ std::string CArchive::ReadAll() {
 }
 
 void CArchive::Write(std::string_view bytes) {
-  if (IsStoring()) bytes_.append(bytes);
+  if (IsStoring() && !closed_) bytes_.append(bytes);
+}
+
+bool CArchive::Close() {
+  if (closed_) return closedOk_;
+  closed_ = true;
+  closedOk_ = true;
+  if (!IsStoring() || file_ == nullptr) return closedOk_;
+  // A write may take fewer bytes than it was given (a full disk, a size limit);
+  // writing the rest then fails with the reason. A file that did not take every
+  // byte is never committed: the old file stays as it was.
+  const qint64 total = static_cast<qint64>(bytes_.size());
+  qint64 written = 0;
+  while (written < total) {
+    const qint64 count = file_->write(bytes_.data() + written, total - written);
+    if (count <= 0) break;
+    written += count;
+  }
+  if (written < total) {
+    error_ = file_->errorString();
+    file_->cancelWriting();
+  }
+  closedOk_ = file_->commit();
+  if (!closedOk_ && error_.isEmpty()) error_ = file_->errorString();
+  return closedOk_;
 }

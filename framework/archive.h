@@ -1,18 +1,25 @@
 // The byte stream between a document and its file. The document class fills it
-// from the file before loading, or empties it into the file after storing, so that
-// Serialize sees only bytes.
+// from the file before loading; a storing archive collects the bytes Serialize
+// writes and puts them into its file when it is closed, so that Serialize sees only
+// bytes and can tell whether they reached the file before it acts on them.
 #pragma once
 
+#include <QString>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+class QSaveFile;
 
 class CArchive {
  public:
   enum Mode { load, store };
 
-  // A loading archive reads bytes; a storing archive starts empty.
+  // A loading archive reads bytes; a storing archive starts empty and has no file.
   explicit CArchive(Mode mode, std::string bytes = {});
+  // A storing archive whose bytes go into file, already open for writing, when the
+  // archive is closed.
+  explicit CArchive(QSaveFile* file);
 
   bool IsLoading() const { return mode_ == load; }
   bool IsStoring() const { return mode_ == store; }
@@ -21,13 +28,26 @@ class CArchive {
   size_t Read(void* buffer, size_t size);
   // Loading: the bytes not yet read, all of them.
   std::string ReadAll();
-  // Storing: appends the bytes.
+  // Storing, until the archive is closed: appends the bytes.
   void Write(std::string_view bytes);
   // Storing: everything written so far.
   const std::string& Bytes() const { return bytes_; }
+
+  // Storing: writes the bytes into the file and commits it, which replaces the old
+  // file only when every byte is on its way to the disk. The first call does the
+  // work; every call returns whether it succeeded. Loading, or without a file,
+  // there is nothing to do and the result is success.
+  bool Close();
+  bool IsClosed() const { return closed_; }
+  // Why Close failed, in the file system's words; empty otherwise.
+  const QString& ErrorString() const { return error_; }
 
  private:
   Mode mode_;
   std::string bytes_;
   size_t readPosition_ = 0;
+  QSaveFile* file_ = nullptr;
+  bool closed_ = false;
+  bool closedOk_ = false;
+  QString error_;
 };

@@ -56,16 +56,19 @@ bool CDocument::OnSaveDocument(const QString& path) {
   // The file is opened before Serialize runs, so that a file that cannot be
   // written is reported before the document changes anything.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
+  // Unbuffered, so that the archive sees every write's result (a short write
+  // included) rather than a buffer's.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
     ReportFileError(QObject::tr("Cannot save"), path, file.errorString());
     return false;
   }
-  CArchive archive(CArchive::store);
+  CArchive archive(&file);
   Serialize(archive);
-  const std::string& bytes = archive.Bytes();
-  file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-  if (!file.commit()) {
-    ReportFileError(QObject::tr("Cannot save"), path, file.errorString());
+  // Serialize may have closed the archive itself, to act on the text only once it
+  // is in the file; then this gives that result. After a failure the old file is
+  // as it was and the document keeps its modified flag.
+  if (!archive.Close()) {
+    ReportFileError(QObject::tr("Cannot save"), path, archive.ErrorString());
     return false;
   }
   SetModifiedFlag(false);

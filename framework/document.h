@@ -1,6 +1,8 @@
 // The document: what a file holds, with its path, title and modified flag. Open
 // and save read and write the whole file around Serialize; writes go through a
-// save file that replaces the old file only when everything has been written.
+// save file that replaces the old file only when everything has been written, at
+// the latest when Serialize has returned (a storing Serialize may close its
+// archive earlier, to learn whether the bytes reached the file).
 #pragma once
 
 #include <QString>
@@ -20,7 +22,8 @@ class CDocument : public CCmdTarget {
   virtual bool OnNewDocument();
   // Reads path and loads it through Serialize; an error is reported to the user.
   virtual bool OnOpenDocument(const QString& path);
-  // Stores the document through Serialize into path; an error is reported to the user.
+  // Stores the document through Serialize into path; an error is reported to the
+  // user, naming the file and the reason, and leaves the modified flag as it was.
   virtual bool OnSaveDocument(const QString& path);
   // Loads from or stores into the archive; the base does nothing.
   virtual void Serialize(CArchive& archive);

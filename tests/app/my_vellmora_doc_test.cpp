@@ -1,5 +1,9 @@
 // The document: new documents, and opening and saving files whose first line names
 // the scene the next stories start at.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QDir>
 #include <QFileInfo>
 
 #include "app_fixture.h"
@@ -82,6 +86,76 @@ TEST_F(Doc, SavingWritesTheTypedTextThenShowsAStoryFromIt) {
   EXPECT_EQ(ViewText(), Story());
   EXPECT_FALSE(Document()->IsModified());
   EXPECT_EQ(Window()->windowTitle(), "saved.txt - Vellmora");
+}
+
+// While it lives, no file this process writes may grow beyond limit bytes: a write
+// past it fails (EFBIG), as on a full disk, instead of raising SIGXFSZ. Unlike
+// permission bits, the limit holds for root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t limit) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previousHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = limit;
+    setrlimit(RLIMIT_FSIZE, &lowered);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, previousHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+};
+
+struct FailedSaveCase {
+  const char* name;
+  bool fileExists;
+};
+
+TEST_F(Doc, SaveWhoseWriteFailsKeepsTheTypedTextAndTheOldFile) {
+  const std::string oldContent = "old";
+  const FailedSaveCase kCases[] = {{"new file", false}, {"existing file", true}};
+  for (const FailedSaveCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    errors_.clear();
+    Edit()->selectAll();
+    QTest::keyClicks(Edit(), "vellmora_novels");
+    Press(Qt::Key_Return);
+    QTest::keyClicks(Edit(), "a text longer than the files may grow");
+    const std::string typed = ViewText();
+    const std::string story = Story();
+    const std::string name = startName;
+    saveAnswer_ = WorkPath(QStringLiteral("%1.txt").arg(c.fileExists ? "old" : "new"));
+    if (c.fileExists) WriteFile("old.txt", oldContent);
+    {
+      // The temporary file opens, the text does not fit: the commit fails.
+      FileSizeLimit limit(oldContent.size() + 1);
+      Press(Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_EQ(errors_.size(), 1);
+    // The message names the file, and the reason follows on its own line.
+    EXPECT_TRUE(errors_[0].contains(saveAnswer_)) << errors_[0].toStdString();
+    EXPECT_FALSE(errors_[0].section(QChar('\n'), 1).trimmed().isEmpty())
+        << errors_[0].toStdString();
+    EXPECT_EQ(ViewText(), typed);
+    EXPECT_TRUE(Document()->IsModified());
+    EXPECT_EQ(std::string(startName), name);
+    EXPECT_EQ(Story(), story);  // no story was generated
+    EXPECT_TRUE(Document()->GetPathName().isEmpty());
+    EXPECT_EQ(QFileInfo::exists(saveAnswer_), c.fileExists);
+    if (c.fileExists) {
+      EXPECT_EQ(ReadFile(saveAnswer_), oldContent);
+    }
+    // Only the old file (and the statistics, once written) are in the folder.
+    QStringList files = QDir(workDir_.path()).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("vellmoras_e.dat"));
+    EXPECT_EQ(files, c.fileExists ? QStringList{"old.txt"} : QStringList{});
+  }
 }
 
 TEST_F(Doc, SavingWritesTheViewsBytesAsTheyStand) {
