@@ -99,8 +99,9 @@ struct ChildSave {
 };
 
 // Forks, runs prepare (which returns false when it cannot set the child up) and
-// SaveStatistics in the child, and collects its exit code and output. The child
-// ends with _exit, so nothing of the test program's own exit runs in it.
+// SaveStatistics in the child, and collects its exit code and what the save wrote.
+// The child then silences its output and lifts its file size limit, so that the
+// program's own exit (coverage data among it) neither fails nor shows up.
 ChildSave SaveInChild(const std::function<bool()>& prepare) {
   ChildSave result;
   std::FILE* output = std::tmpfile();
@@ -113,7 +114,15 @@ ChildSave SaveInChild(const std::function<bool()>& prepare) {
     if (!prepare()) ::_exit(3);
     const int32_t before = sceneState.saveCount[0];
     SaveStatistics();
-    ::_exit(sceneState.saveCount[0] == before ? 0 : 1);
+    const int code = sceneState.saveCount[0] == before ? 0 : 1;
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    ::dup2(null, STDOUT_FILENO);
+    ::dup2(null, STDERR_FILENO);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = limit.rlim_max;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::exit(code);
   }
   int status = 0;
   if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
@@ -216,6 +225,14 @@ TEST_F(StatisticsTest, TakesTheFileWholeOrNotAtAll) {
          return s;
        }(),
        true},
+      {"plus signs and every kind of white space",
+       [&] {
+         std::string s;
+         for (int32_t scene = 1; scene <= kRecords; ++scene)
+           s += "\f+" + std::to_string(10 * scene) + "\v+2\t\r\n";
+         return s;
+       }(),
+       true},
       {"last record has one number", allButLast + "       3930", true},
       {"largest numbers", allButLast + "  2147483647 -2147483648\n", true},
       {"one record short", allButLast, false},
@@ -257,12 +274,52 @@ TEST_F(StatisticsTest, MissingFileStartsFromZeroAndTheFirstSaveCreatesIt) {
   sceneState.visits[0] = 5;
   StartEngine(5);
   EXPECT_TRUE(AllCountersZero());
+  EXPECT_FALSE(LoadStatistics(nullptr));
   SaveStatistics();
   EXPECT_EQ(ReadFile(path), [] {
     std::string s;
     for (int32_t i = 0; i < kRecords; ++i) s += Record(0, 1);
     return s;
   }());
+}
+
+TEST_F(StatisticsTest, SaveCountStopsAtItsLargestValue) {
+  WriteFile(path, Records(kRecords - 1) + Record(7, 2147483647));
+  StartEngine(5);
+  SaveStatistics();
+  EXPECT_EQ(ReadFile(path).substr((kRecords - 1) * 25), Record(7, 2147483647));
+  EXPECT_EQ(sceneState.saveCount[kRecords - 1], 2147483647);
+  EXPECT_EQ(sceneState.saveCount[0], 3);
+}
+
+TEST_F(StatisticsTest, BareNameLivesInTheCurrentFolder) {
+  const std::string before = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  engineSettings.statisticsPath = "vellmoras_e.dat";  // the default
+  WriteFile(path, Records(kRecords));
+  StartEngine(5);
+  SaveStatistics();
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  EXPECT_EQ(sceneState.visits[0], 10);
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
+  EXPECT_TRUE(OtherFiles().empty());
+}
+
+// A path that names a folder, or one in a folder that does not exist, cannot take
+// the file: the save stays silent, creates nothing and keeps the counters.
+TEST_F(StatisticsTest, SaveToAPathThatCannotTakeTheFileIsSilent) {
+  const std::string isFolder = folder + "/a folder";
+  ASSERT_EQ(::mkdir(isFolder.c_str(), 0700), 0);
+  for (const std::string& target : {isFolder, folder + "/missing/vellmoras_e.dat"}) {
+    SCOPED_TRACE(target);
+    engineSettings.statisticsPath = target;
+    StartEngine(5);
+    const ChildSave child = SaveInChild([] { return true; });
+    EXPECT_EQ(child.exitCode, 0);
+    EXPECT_EQ(child.output, "");
+    EXPECT_EQ(OtherFiles(), std::vector<std::string>{"a folder"});
+    EXPECT_TRUE(std::filesystem::is_empty(isFolder));
+  }
 }
 
 TEST_F(StatisticsTest, StrayFilesBesideTheFileDoNotBlockTheSave) {
@@ -303,7 +360,7 @@ TEST_F(StatisticsTest, FailedSaveLeavesTheOldFileAsItWas) {
   const auto fileSizeLimit = [](rlim_t bytes) {
     return [bytes] {
       std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG, as on a full disk
-      const rlimit limit{bytes, bytes};
+      const rlimit limit{bytes, RLIM_INFINITY};
       return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
     };
   };
