@@ -120,6 +120,30 @@ TEST_F(GenerateStoryTest, StartAtTheEndOrFinishedSceneGivesAnEmptyStory) {
   EXPECT_EQ(Visits(6), 2);
 }
 
+// Tables without the fixed scenes: a run whose next scene does not exist ends there.
+TEST_F(GenerateStoryTest, SmallTablesEndWhereTheNextSceneIsMissing) {
+  const struct {
+    const char* what;
+    int32_t scenes;
+    const char* story;
+    int32_t startVisits;
+  } cases[] = {
+      {"empty table", 0, "", 0},
+      {"no finished scene", 2, "a\r\nb\r\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    SceneTableBuilder small;
+    if (c.scenes > 0) small.Add("start", {"a", "b"});
+    small.FillTo(c.scenes);
+    small.Install();
+    sceneState = SceneState{};
+    GenerateStory("");
+    EXPECT_EQ(StoryText(), c.story);
+    EXPECT_EQ(Visits(1), c.startVisits);
+  }
+}
+
 TEST_F(GenerateStoryTest, CallOfTheEndSceneEndsTheRunEvenWhenDisabled) {
   AddSystemScenes(table, {"before", "{!000007}", "{000007}", "after"});
   table.Install();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const char* const kNames[] = {"alpha", "beta", "alpha", "", nullptr, "hidden", nullptr};
@@ -28,6 +30,37 @@ TEST(FindSceneByName, MatchesExactlyAndTakesTheFirst) {
 TEST(FindSceneByName, EmptyNameFindsNothingWhenNoSceneIsUnnamed) {
   const char* const names[] = {"a", "b", nullptr};
   EXPECT_EQ(FindSceneByName("", names), 0);
+}
+
+TEST(FindSceneByName, NoListFindsNothing) { EXPECT_EQ(FindSceneByName("alpha", nullptr), 0); }
+
+TEST(FindSceneByName, ExaminesAtMostTheLookupLimitOfNames) {
+  std::vector<const char*> names(kNameLookupLimit + 2, "other");
+  names.back() = nullptr;
+  for (int32_t at : {int32_t{0}, kNameLookupLimit - 1, kNameLookupLimit}) {
+    SCOPED_TRACE(at);
+    names[at] = "wanted";
+    EXPECT_EQ(FindSceneByName("wanted", names.data()), at < kNameLookupLimit ? at + 1 : 0);
+    names[at] = "other";
+  }
+}
+
+TEST(SceneHeader, GivesTheInstalledScenesHeadersAndNullOutsideThem) {
+  SceneRecord scenes[3][2] = {};
+  SceneRecord* headers[] = {scenes[0], scenes[1], scenes[2], nullptr};
+  const char* const names[] = {"a", "b", "c", nullptr};
+  InstallSceneTable(SceneTable{headers, names});
+  EXPECT_EQ(InstalledSceneCount(), 3);
+  const struct {
+    int32_t n;
+    SceneRecord* header;
+  } cases[] = {{-1, nullptr}, {0, nullptr}, {1, scenes[0]}, {3, scenes[2]}, {4, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(SceneHeader(c.n), c.header);
+  }
+  InstallSceneTable(BuiltinSceneTable());
+  EXPECT_EQ(InstalledSceneCount(), 394);
 }
 
 TEST(IsEmptyRecord, EveryFieldCounts) {
