@@ -107,3 +107,38 @@ TEST(ComputeScenarioFigures, EmptyTableHasNoFigures) {
   EXPECT_EQ(f.scenes, 0);
   EXPECT_TRUE(f.blocksByRecordCount.empty());
 }
+
+// One line at a time: how bracket and condition forms are counted and which
+// variable names they give.
+TEST(ComputeScenarioFigures, CountsEachBracketAndConditionForm) {
+  const struct {
+    const char* line;
+    int32_t assignmentLines, otherArithmetic, textLines, printing, names, numeric;
+  } cases[] = {
+      {"[n-=1]", 1, 1, 0, 0, 1, 0},      {"[n--]", 1, 1, 0, 0, 1, 0},
+      {"[n+=2]", 1, 1, 0, 0, 1, 0},      {"[%n++]", 1, 0, 0, 0, 1, 1},
+      {"[n+5]", 0, 0, 1, 0, 0, 0},       {"[n-]", 0, 0, 1, 0, 0, 0},
+      {"[n+", 0, 0, 1, 0, 0, 0},         {"[unclosed", 0, 0, 1, 0, 0, 0},
+      {"[$s=a] tail", 0, 0, 1, 0, 1, 0}, {"<%a<=%b>x", 0, 0, 1, 0, 2, 2},
+      {"<%a>=3>x", 0, 0, 1, 0, 1, 1},    {"<%a<3>x", 0, 0, 1, 0, 1, 1},
+      {"<a!=b>x", 0, 0, 1, 0, 1, 0},     {"<1==$b>x", 0, 0, 1, 0, 1, 0},
+      {"<%a", 0, 0, 1, 0, 1, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScenarioSource scenario;
+    std::vector<ScenarioError> errors;
+    std::string source;
+    for (int scene = 1; scene <= 7; ++scene) source += "@scene " + std::to_string(scene) + " s\n";
+    source += std::string("@scene 8 plot\n") + c.line + "\n";
+    ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
+    const LoadedSceneTable loaded(scenario);
+    const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+    EXPECT_EQ(f.assignmentLines, c.assignmentLines);
+    EXPECT_EQ(f.otherArithmetic, c.otherArithmetic);
+    EXPECT_EQ(f.textLines, c.textLines);
+    EXPECT_EQ(f.textPrintingVariables, c.printing);
+    EXPECT_EQ(f.variableNames, c.names);
+    EXPECT_EQ(f.numericVariableNames, c.numeric);
+  }
+}
