@@ -185,8 +185,8 @@ bool MayReplace(const std::string& path) {
 // Makes the rename itself durable. A failure here changes nothing that a reader sees.
 void SyncFolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  // "a/b/file" gives "a/b/", "/file" gives "/": the trailing slash names the folder.
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
