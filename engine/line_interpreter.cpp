@@ -40,6 +40,8 @@ struct LineScan {
   int conditionOpen = 1;
   int32_t braceDepth = 0;
   int32_t outputCount = 0;
+  // Bytes before the terminator, at most kLineSize - 1; the scan never passes them.
+  int32_t length = static_cast<int32_t>(strnlen(line, kLineSize - 1));
 
   char At() const { return line[position]; }
   bool Single() const { return classes[position] == CharClass::SingleByte; }
@@ -119,13 +121,20 @@ void InterpretVariableForm(LineScan& s) {
 
 // Bytes from the position on that the per-byte scan would only hide or print as
 // they are: up to the terminator, the end of the area, or a single-byte syntax
-// character. Trail bytes and lead bytes are plain whatever their value.
+// character. Trail bytes and lead bytes are plain whatever their value. strcspn
+// runs only on a line terminated within the area, and so stops at its terminator.
 int32_t PlainRunLength(const LineScan& s) {
+  const bool terminated = s.line[s.length] == '\0';
   int32_t end = s.position;
-  while (end < kLineSize - 1 && s.line[end] != '\0') {
-    const bool syntax = kIsScanSyntax[static_cast<unsigned char>(s.line[end])];
-    if (syntax && s.classes[end] == CharClass::SingleByte) break;
-    ++end;
+  while (end < s.length) {
+    if (terminated) {
+      end += static_cast<int32_t>(std::strcspn(s.line + end, kScanSyntax));
+    } else if (!kIsScanSyntax[static_cast<unsigned char>(s.line[end])]) {
+      ++end;
+      continue;
+    }
+    if (end >= s.length || s.classes[end] == CharClass::SingleByte) break;
+    ++end;  // a syntax value as part of a double-byte character
   }
   return end - s.position;
 }
@@ -229,15 +238,27 @@ struct BracketStep {
   int8_t counter;
   int8_t step;
 };
+// The brackets the check counts, in pairs in the order of its counters.
+constexpr char kCheckedBrackets[] = "()[]{}";
 constexpr std::array<BracketStep, 256> kBracketSteps = [] {
   std::array<BracketStep, 256> table{};
-  const char pairs[kCheckedKinds][2] = {{'(', ')'}, {'[', ']'}, {'{', '}'}};
   for (int8_t k = 0; k < kCheckedKinds; ++k) {
-    table[static_cast<unsigned char>(pairs[k][0])] = {k, 1};
-    table[static_cast<unsigned char>(pairs[k][1])] = {k, -1};
+    table[static_cast<unsigned char>(kCheckedBrackets[2 * k])] = {k, 1};
+    table[static_cast<unsigned char>(kCheckedBrackets[2 * k + 1])] = {k, -1};
   }
   return table;
 }();
+
+// Position of the first bracket byte the check counts in line[from..length), or
+// length. A line that ends within the limit is searched by strcspn, which stops at
+// the terminator; a longer one byte by byte, never past the limit.
+int32_t NextBracket(const char* line, int32_t length, int32_t from) {
+  if (length < kBracketCheckLimit) {
+    return from + static_cast<int32_t>(std::strcspn(line + from, kCheckedBrackets));
+  }
+  while (from < length && kBracketSteps[static_cast<unsigned char>(line[from])].step == 0) ++from;
+  return from;
+}
 
 void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKinds]) {
   const bool english = engineSettings.englishMessages;
@@ -269,9 +290,9 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKind
 int CheckBrackets(const char* line, const CharClass* classes) {
   int32_t balance[kCheckedKinds] = {0, 0, 0};
   const auto length = static_cast<int32_t>(strnlen(line, kBracketCheckLimit));
-  for (int32_t i = 0; i < length; ++i) {
+  for (int32_t i = NextBracket(line, length, 0); i < length; i = NextBracket(line, length, i + 1)) {
     const BracketStep b = kBracketSteps[static_cast<unsigned char>(line[i])];
-    if (b.step != 0 && classes[i] == CharClass::SingleByte) balance[b.counter] += b.step;
+    if (classes[i] == CharClass::SingleByte) balance[b.counter] += b.step;
   }
   if (balance[0] == 0 && balance[1] == 0 && balance[2] == 0) return 0;
   WriteBracketMessage(line, balance);
