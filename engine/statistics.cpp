@@ -224,7 +224,8 @@ bool LoadStatistics(const char* path) {
 // The old file stays as it was until the new one is complete on disk; then the
 // rename replaces it in one step. The counters rise only when the save succeeded.
 void SaveStatistics() {
-  if (!engineStarted) return;
+  // Nothing counted (no start, or a table without scenes) never replaces a stored file.
+  if (!engineStarted || statisticsRecordCount == 0) return;
   const std::string& path = engineSettings.statisticsPath;
   if (!MayReplace(path)) return;
   std::string temp;

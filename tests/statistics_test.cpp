@@ -438,6 +438,17 @@ TEST_F(StatisticsTest, SaveOntoAFullDiskLeavesTheOldFileAsItWas) {
   EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
 }
 
+TEST_F(StatisticsTest, StartOnATableWithoutScenesLeavesTheFileAlone) {
+  const std::string old = Records(kRecords);
+  WriteFile(path, old);
+  SceneRecord* const noHeaders[] = {nullptr};
+  const char* const noNames[] = {nullptr};
+  InstallSceneTable(SceneTable{noHeaders, noNames});
+  StartEngine(1);
+  SaveStatistics();
+  EXPECT_EQ(ReadFile(path), old);
+}
+
 TEST_F(StatisticsTest, ProcessWithoutStartLeavesTheFileAlone) {
   // A fresh process: the death-test child runs only this test, so StartEngine
   // never ran in it.
