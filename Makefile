@@ -1,13 +1,14 @@
 # Vellmoras: `make run` and `make test` install what is missing, build and run.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+BENCH_BUILD ?= build-bench
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps build build-asan test run fuzz coverage clean
+.PHONY: all deps build build-asan test run fuzz coverage bench clean
 
 all: build
 
@@ -53,5 +54,12 @@ coverage: deps
 	gcovr --root . --filter 'scenario/' --filter 'engine/' --exclude-unreachable-branches \
 	  --exclude-throw-branches --print-summary build-coverage | tail -n 40
 
+# Every speed measurement on a Release build (desktop program included), as one table
+# of medians: tools/bench-report.sh says what runs and how to change the counts.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_BUILD_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	bash tools/bench-report.sh $(BENCH_BUILD)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz build-coverage
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz build-coverage

@@ -11,6 +11,7 @@ packages=(
   fonts-ipafont-gothic             # the version box's Japanese-capable font
   clang libclang-rt-14-dev         # libFuzzer targets and sanitizers under clang
   gcovr                            # coverage report
+  time                             # make bench: peak memory by /usr/bin/time -v
 )
 
 missing=()

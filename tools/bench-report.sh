@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# bench-report.sh [BUILD_DIR]: runs every speed measurement of Vellmoras on a Release
+# build and prints one Markdown table of medians.
+#
+#   engine_bench       Google Benchmark of GenerateStory, BENCH_REPETITIONS repetitions
+#                      (rates per CPU second, so that other load on the machine
+#                      counts as little as possible)
+#   vellmoras-cli      --count 10000 --no-save > /dev/null, BENCH_RUNS runs, timed and
+#                      its peak memory read by /usr/bin/time -v
+#   app_startup_bench  the desktop program's start-up and Regeneration, BENCH_ROUNDS
+#                      rounds (offscreen when there is no display)
+#
+# `make bench` builds BUILD_DIR (default build-bench) and then runs this script.
+set -euo pipefail
+
+build=${1:-build-bench}
+repetitions=${BENCH_REPETITIONS:-5}
+runs=${BENCH_RUNS:-5}
+rounds=${BENCH_ROUNDS:-15}
+stories=10000
+
+engine_bench=$build/bench/engine_bench
+cli=$(realpath "$build/cli/vellmoras-cli")
+app_bench=$build/bench/app_startup_bench
+for program in "$engine_bench" "$cli"; do
+  [ -x "$program" ] || { echo "bench-report.sh: $program is missing; run make bench" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Median of the numbers on standard input, one a line.
+median() { sort -g | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else print v[int((NR + 1) / 2)] }'; }
+
+# --- engine_bench: the median rows of its CSV report -------------------------------
+echo "engine_bench: $repetitions repetitions..." >&2
+"$engine_bench" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+  --benchmark_format=csv > "$work/engine.csv" 2> /dev/null
+# Columns: name,iterations,real_time,cpu_time,time_unit,bytes_per_second,...,"bytes/story","stories/s"
+engine_row() {  # $1: benchmark name; prints stories/s, MB/s, bytes/story
+  awk -F, -v name="\"$1_median\"" '$1 == name {
+    printf "%.0f %.1f %.0f\n", $NF, $6 / 1e6, $(NF - 1) }' "$work/engine.csv"
+}
+read -r builtin_rate builtin_mb builtin_size < <(engine_row BM_GenerateStoryBuiltinScenario)
+read -r shaped_rate shaped_mb shaped_size < <(engine_row BM_GenerateStoryShapedScenario)
+
+# --- vellmoras-cli: stories per second and peak memory ------------------------------
+echo "vellmoras-cli --count $stories: $runs runs..." >&2
+(cd "$work" && "$cli" --count "$stories" --no-save | wc -c) > "$work/cli-bytes"
+for ((i = 0; i < runs; ++i)); do
+  (cd "$work" && /usr/bin/time -v "$cli" --count "$stories" --no-save > /dev/null) 2> "$work/time.txt"
+  awk -F': ' -v n="$stories" '
+    /Elapsed \(wall clock\)/ { k = split($2, p, ":"); s = 0; for (j = 1; j <= k; ++j) s = s * 60 + p[j]; wall = s }
+    /User time/ { cpu += $2 } /System time/ { cpu += $2 }
+    /Maximum resident set size/ { rss = $2 }
+    END { printf "%.0f %.0f %d\n", (wall > 0 ? n / wall : 0), (cpu > 0 ? n / cpu : 0), rss }' \
+    "$work/time.txt" >> "$work/cli-runs"
+done
+cli_wall=$(awk '{ print $1 }' "$work/cli-runs" | median)
+cli_cpu=$(awk '{ print $2 }' "$work/cli-runs" | median)
+cli_rss=$(awk '{ print $3 }' "$work/cli-runs" | median)
+cli_story=$(($(cat "$work/cli-bytes") / stories))
+
+# --- app_startup_bench: the desktop program -----------------------------------------
+empty_ms=n/a story_ms=n/a regeneration_ms=n/a platform="not built"
+if [ -x "$app_bench" ]; then
+  echo "app_startup_bench: $rounds rounds..." >&2
+  if "$app_bench" "$rounds" > "$work/app.txt" 2> "$work/app-errors.txt"; then
+    platform=$(sed -n 's/^platform: \([^,]*\),.*/\1/p' "$work/app.txt")
+    empty_ms=$(awk -F: '/empty Qt main window shown/ { print $2 + 0 }' "$work/app.txt")
+    story_ms=$(awk -F: '/first story shown/ { print $2 + 0 }' "$work/app.txt")
+    regeneration_ms=$(awk -F: '/Regeneration with repaint/ { print $2 + 0 }' "$work/app.txt")
+  else
+    platform="failed: $(head -n 1 "$work/app-errors.txt")"
+  fi
+fi
+
+# --- the report ---------------------------------------------------------------------
+cat << EOF
+| Measurement | Median |
+|---|---|
+| engine_bench, built-in scenario: stories/s (per CPU second) | $builtin_rate |
+| engine_bench, built-in scenario: story text MB/s | $builtin_mb |
+| engine_bench, built-in scenario: bytes per story | $builtin_size |
+| engine_bench, shaped scenario: stories/s | $shaped_rate |
+| engine_bench, shaped scenario: story text MB/s | $shaped_mb |
+| vellmoras-cli --count $stories --no-save > /dev/null: stories/s (wall clock) | $cli_wall |
+| vellmoras-cli, the same: stories/s (per CPU second) | $cli_cpu |
+| vellmoras-cli, the same: bytes per story written | $cli_story |
+| vellmoras-cli, the same: peak memory (max RSS, /usr/bin/time -v) | $cli_rss KB |
+| desktop program ($platform): empty Qt main window shown | $empty_ms ms |
+| desktop program: first story shown | $story_ms ms |
+| desktop program: Regeneration with repaint | $regeneration_ms ms |
+
+engine_bench: medians of $repetitions repetitions; vellmoras-cli: of $runs runs;
+app_startup_bench: of $rounds rounds.
+EOF
