@@ -86,6 +86,15 @@ bool Convert(const char* to, const char* from, std::string_view input, std::stri
   return false;
 }
 
+// Bytes 0x00 to 0x7F are the same characters in code page 932 and in UTF-8, so a
+// text without any other byte needs no converter.
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 size_t FindInvalidUtf8(std::string_view text) {
@@ -116,6 +125,10 @@ bool Cp932ToUtf8(std::string_view cp932, std::string& out, ConversionError* erro
 }
 
 void Cp932ToUtf8ForDisplay(std::string_view cp932, std::string& out) {
+  if (IsAscii(cp932)) {
+    out += cp932;
+    return;
+  }
   Converter converter("UTF-8", "CP932");
   size_t offset = 0;
   while (offset < cp932.size()) {
