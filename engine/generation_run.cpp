@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
 
 // Work areas of the run: the classes of the scenario line and then of the
-// expanded line, the bounded copy of the scenario line, and the expanded line.
+// expanded line when they hold double-byte characters, the bounded copy of the scenario line, and the expanded line.
 CharClass lineClasses[kLineCapacity];
 char workLine[kLineCapacity];
 char expandedLine[kLineCapacity];
@@ -97,20 +97,20 @@ int32_t CopyLine(const char* line) {
   return static_cast<int32_t>(n);
 }
 
-// lineClasses holds the classes of workLine. A line without any "|" or "(" byte
+// classes are those of workLine. A line without any "|" or "(" byte
 // has neither a separator nor a group: PickAlternative would copy it unchanged and
 // draw nothing, ExpandGroups would leave it as it is, and classifying the copy
 // would give lineClasses again. Such a line is interpreted in place.
-void RunTextPipeline(int32_t length) {
+void RunTextPipeline(int32_t length, const CharClass* classes) {
   if (std::memchr(workLine, '|', static_cast<size_t>(length)) == nullptr &&
       std::memchr(workLine, '(', static_cast<size_t>(length)) == nullptr) {
-    InterpretLine(workLine, lineClasses);
+    InterpretLine(workLine, classes);
     return;
   }
   PickAlternative(workLine, expandedLine);
   ExpandGroups(expandedLine);
-  ClassifyText(expandedLine, lineClasses, kLineCapacity);
-  InterpretLine(expandedLine, lineClasses);
+  const auto expandedLength = static_cast<int32_t>(strnlen(expandedLine, kLineCapacity - 1));
+  InterpretLine(expandedLine, ClassifyLine(expandedLine, expandedLength, lineClasses));
 }
 
 void ApplyModifier(CallModifier modifier, int32_t scene) {
@@ -144,17 +144,17 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
 // of the end scene ends the run.
 bool ProcessLine(const char* line, Position& at) {
   const int32_t length = CopyLine(line);
-  ClassifyText(workLine, lineClasses, kLineCapacity);
-  if (CheckBrackets(workLine, lineClasses) != 0) return true;
+  const CharClass* classes = ClassifyLine(workLine, length, lineClasses);
+  if (CheckBrackets(workLine, classes) != 0) return true;
   CallModifier modifier = kCall;
-  const int32_t scene = ParseCallCommand(workLine, lineClasses, modifier);
+  const int32_t scene = ParseCallCommand(workLine, classes, modifier);
   if (scene < 0 || scene > InstalledSceneCount()) return true;
   if (modifier != kCall) {
     if (scene > 0) ApplyModifier(modifier, scene);
     return true;
   }
   if (scene == 0) {
-    RunTextPipeline(length);
+    RunTextPipeline(length, classes);
     return true;
   }
   if (scene == kEndScene) return false;  // whether disabled or not

@@ -66,6 +66,25 @@ void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capaci
   }
 }
 
+// SingleByte at every position but one End, which moves to each new terminator:
+// describing another single-byte text costs two stores, not a fill.
+class SingleByteClasses {
+ public:
+  const CharClass* Describe(int32_t length) {
+    if (end_ < 0) std::fill(std::begin(classes_), std::end(classes_), CharClass::SingleByte);
+    if (end_ >= 0) classes_[end_] = CharClass::SingleByte;
+    end_ = length;
+    classes_[end_] = CharClass::End;
+    return classes_;
+  }
+
+ private:
+  CharClass classes_[EngineSettings::kLineCapacity];
+  int32_t end_ = -1;
+};
+
+SingleByteClasses singleByteClasses;
+
 // The set of stop characters of one ReadToken call, one bit per byte value.
 class StopSet {
  public:
@@ -102,6 +121,14 @@ void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
     return;
   }
   ClassifyDoubleByteText(text, classes, capacity);
+}
+
+const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* classes) {
+  const bool terminated =
+      length >= 0 && length < EngineSettings::kLineCapacity && text[length] == '\0';
+  if (terminated && IsSingleByteText(text, length)) return singleByteClasses.Describe(length);
+  ClassifyDoubleByteText(text, classes, EngineSettings::kLineCapacity);
+  return classes;
 }
 
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,

@@ -29,6 +29,12 @@ constexpr int32_t kCompareLimit = 4096;
 // capacity entries. A lead byte directly before the terminator is LeadOther and the
 // terminator stays End.
 void ClassifyText(const char* text, CharClass* classes, int32_t capacity = 4096);
+// The classes of text[0..length) and its terminator at text[length] (length below
+// EngineSettings::kLineCapacity; otherwise the text is classified whole). A text without a byte above 0x7F gets a shared
+// array: SingleByte everywhere but End at text[length], valid until the next call
+// of ClassifyLine; any other text is classified into classes (kLineCapacity
+// entries) as ClassifyText does.
+const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* classes);
 // True for 0x80..0x9F and 0xE0..0xFF.
 int IsLeadByte(int byte);
 // Copies from text[position] into token up to the first SingleByte byte that is in
