@@ -95,6 +95,21 @@ int32_t Resolve(CallModifier& modifier) {
   return scene;
 }
 
+// The commonest call, "{" six digits "}" at the line's start: one alternative with
+// neither condition nor prefix, whose scene the general parser would find by number.
+// Returns that scene, or -1 for any other form and for a number that names no
+// installed scene (the general parser then writes its message). Digits are never
+// lead bytes, so every byte looked at is single-byte; the scan stops at the first
+// byte that is not a digit, the terminator included.
+int32_t PlainNumberCall(const char* line) {
+  int32_t digits = 0;
+  while (digits < kReferenceDigits && line[1 + digits] >= '0' && line[1 + digits] <= '9') ++digits;
+  if (digits < kReferenceDigits || line[1 + kReferenceDigits] != '}') return -1;
+  int32_t scene = 0;
+  for (int32_t i = 2; i <= kReferenceDigits; ++i) scene = scene * 10 + (line[i] - '0');
+  return scene >= 1 && scene <= InstalledSceneCount() ? scene : -1;
+}
+
 }  // namespace
 
 // call -> "{" alternative { alternative } "}"
@@ -106,6 +121,11 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
   if (!IsSyntax(line, classes, 0, '{')) {
     modifier = kCall;
     return 0;
+  }
+  const int32_t plainScene = PlainNumberCall(line);
+  if (plainScene > 0) {
+    modifier = kCall;
+    return plainScene;
   }
   int32_t p = 0;
   for (;;) {
