@@ -61,6 +61,33 @@ double OutOfRange(const char* text, int32_t begin, int32_t end) {
   return magnitude > 0 ? HUGE_VAL : 0.0;
 }
 
+// Below this every whole double is an exact integer of at most 15 digits.
+constexpr double kSmallWholeLimit = 1e15;
+// Room for a sign, 15 digits and the terminator.
+constexpr int32_t kSmallWholeSize = 17;
+
+// "%.0f" of a whole number below kSmallWholeLimit in magnitude, "-0" included:
+// its sign and decimal digits, exactly as printf writes them. Returns the length,
+// or -1 (nothing written) for any other value or an out of fewer than
+// kSmallWholeSize bytes.
+int32_t FormatSmallWhole(double value, char* out, int32_t size) {
+  const double magnitude = std::fabs(value);
+  if (size < kSmallWholeSize || !(magnitude < kSmallWholeLimit)) return -1;
+  auto whole = static_cast<long long>(magnitude);
+  if (static_cast<double>(whole) != magnitude) return -1;
+  char digits[kSmallWholeSize];
+  int32_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  int32_t n = 0;
+  if (std::signbit(value)) out[n++] = '-';
+  while (count > 0) out[n++] = digits[--count];
+  out[n] = '\0';
+  return n;
+}
+
 }  // namespace
 
 // The conversion is the locale-independent from_chars over the decimal form alone,
@@ -81,6 +108,8 @@ bool ReadDecimal(const char* text, double& value) {
 }
 
 int32_t FormatWhole(double value, char* out, int32_t size) {
+  const int32_t small = FormatSmallWhole(value, out, size);
+  if (small >= 0) return small;
   const int n = std::snprintf(out, static_cast<size_t>(size), "%.0f", value);
   if (n < 0) {
     out[0] = '\0';

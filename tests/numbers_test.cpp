@@ -4,7 +4,9 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 TEST(ReadDecimal, TakesTheLeadingDecimalNumberOnly) {
   struct Case {
@@ -67,6 +69,30 @@ TEST(FormatWhole, PrintsWithoutDecimals) {
     char out[64];
     EXPECT_EQ(FormatWhole(c.value, out, sizeof out), static_cast<int32_t>(strlen(c.text)));
     EXPECT_STREQ(out, c.text);
+  }
+}
+
+// Small whole numbers take a formatter of their own: every value, whole or not,
+// near the edges of that path or past them, gives printf's bytes.
+TEST(FormatWhole, GivesTheBytesOfPrintf) {
+  std::vector<double> values = {0.0,    -0.0,    0.5,     -0.5,    1.5,     2.5,     -2.5,
+                                1e15,   -1e15,   1e15 - 1, 1 - 1e15, 999999999999999.5,
+                                1e16,   9007199254740993.0,  1e-300, -1e-300, DBL_MAX,
+                                DBL_MIN, HUGE_VAL, -HUGE_VAL, NAN,    -NAN,    0.49999999999999994};
+  for (double v = 1; v < 1e15; v *= 7) {
+    for (double d : {v, -v, v + 0.5, v - 0.25, std::nextafter(v, 0.0)}) values.push_back(d);
+  }
+  for (int i = -1000; i <= 1000; ++i) values.push_back(i);
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%.0f", value);
+    SCOPED_TRACE(expected);
+    char out[400];
+    EXPECT_EQ(FormatWhole(value, out, sizeof out), static_cast<int32_t>(strlen(expected)));
+    EXPECT_STREQ(out, expected);
+    char cut[8];
+    FormatWhole(value, cut, sizeof cut);
+    EXPECT_EQ(std::string(cut), std::string(expected).substr(0, sizeof cut - 1));
   }
 }
 
