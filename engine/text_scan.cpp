@@ -151,11 +151,11 @@ char ReadToken(const char* text, const CharClass* classes, int32_t& position, co
 
 int CompareText(const char* a, const char* b) {
   if (a == nullptr || b == nullptr) return 1;
+  // At the first difference only b's end gives -1 (a's end, or any other byte, 1);
+  // equal bytes end the comparison at their common terminator.
   for (int32_t k = 0; k < kCompareLimit; ++k) {
-    if (a[k] == '\0' && b[k] == '\0') return 0;
-    if (a[k] == '\0') return 1;
-    if (b[k] == '\0') return -1;
-    if (a[k] != b[k]) return 1;
+    if (a[k] != b[k]) return b[k] == '\0' ? -1 : 1;
+    if (a[k] == '\0') return 0;
   }
   return 1;
 }

@@ -100,8 +100,10 @@ int PrepareVariableStore() {
 void ResetVariableStore() { variableStore.count = 0; }
 
 int FindVariable(const char* name) {
+  // Names that differ in their first byte never compare equal: no call for them.
   for (int32_t i = 0; i < variableStore.count; ++i) {
-    if (CompareText(name, variableStore.name[i]) == 0) return i;
+    const char* stored = variableStore.name[i];
+    if (stored[0] == name[0] && CompareText(name, stored) == 0) return i;
   }
   return -1;
 }
