@@ -131,8 +131,11 @@ const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* class
   return classes;
 }
 
-char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
-               char* token) {
+namespace {
+
+// ReadToken byte by byte: for a text that does not end within kTokenLimit bytes.
+char ReadTokenByBytes(const char* text, const CharClass* classes, int32_t& position,
+                      const char* stops, char* token) {
   const StopSet stopSet(stops);
   int32_t n = 0;
   while (n < EngineSettings::kTokenLimit) {
@@ -147,6 +150,30 @@ char ReadToken(const char* text, const CharClass* classes, int32_t& position, co
   }
   token[n] = '\0';
   return 0;
+}
+
+}  // namespace
+
+// A text that ends within kTokenLimit bytes is searched with strcspn, which stops
+// at its terminator; a stop value that is part of a double-byte character is
+// passed over. The token is then copied at once.
+char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
+               char* token) {
+  const char* from = text + position;
+  const auto available = static_cast<int32_t>(strnlen(from, EngineSettings::kTokenLimit));
+  if (available == EngineSettings::kTokenLimit) {
+    return ReadTokenByBytes(text, classes, position, stops, token);
+  }
+  int32_t end = 0;
+  for (;;) {
+    end += static_cast<int32_t>(std::strcspn(from + end, stops));
+    if (end >= available || classes[position + end] == CharClass::SingleByte) break;
+    ++end;
+  }
+  std::memcpy(token, from, static_cast<size_t>(end));
+  token[end] = '\0';
+  position += end;
+  return text[position];
 }
 
 int CompareText(const char* a, const char* b) {
