@@ -30,11 +30,18 @@ constexpr std::array<bool, 256> kLeadBytes = [] {
 bool IsLead(unsigned char byte) { return kLeadBytes[byte]; }
 
 // True when text[0..length) holds no byte above 0x7F, and so no lead byte: then
-// every byte is SingleByte. One branch-free pass that the compiler vectorises.
+// every byte is SingleByte. Eight bytes at a time, the last few one by one.
 bool IsSingleByteText(const char* text, int32_t length) {
-  unsigned char high = 0;
-  for (int32_t i = 0; i < length; ++i) high |= static_cast<unsigned char>(text[i]);
-  return (high & 0x80) == 0;
+  constexpr int32_t kWord = sizeof(uint64_t);
+  uint64_t high = 0;
+  int32_t i = 0;
+  for (; i + kWord <= length; i += kWord) {
+    uint64_t word = 0;
+    std::memcpy(&word, text + i, kWord);
+    high |= word;
+  }
+  for (; i < length; ++i) high |= static_cast<unsigned char>(text[i]);
+  return (high & 0x8080808080808080ULL) == 0;
 }
 
 // The byte-by-byte classification, for a text that may hold double-byte characters.
