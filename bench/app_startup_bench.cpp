@@ -1,8 +1,8 @@
 // app_startup_bench [ROUNDS]: how fast the desktop program shows its first story.
 //
 // Each round starts two child processes of this program, alternately: one runs the
-// real application start-up (engine start, first story, main window) and one shows
-// an empty Qt main window. Each child reports the moment its window first finished
+// real application start-up through the program's own entry point (fonts, engine
+// start, first story, main window) and one shows an empty Qt main window. Each child reports the moment its window first finished
 // painting; the parent measures from just before it started the child, so that
 // loading, static initialisation and Qt's own start-up are all counted. The
 // application child also times "Regeneration" including the repaint of the view.
@@ -24,6 +24,7 @@
 #include "app/resource.h"
 #include "framework/edit_view.h"
 #include "framework/frame_wnd.h"
+#include "framework/win_app.h"
 
 namespace {
 
@@ -59,7 +60,8 @@ double MedianRegenerationMilliseconds() {
 // given, of the application's edit view), then ends the process.
 class FirstPaintProbe : public QObject {
  public:
-  explicit FirstPaintProbe(bool application) : application_(application) {}
+  FirstPaintProbe(bool application, QObject* parent)
+      : QObject(parent), application_(application) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -87,15 +89,25 @@ class FirstPaintProbe : public QObject {
   bool painting_ = false;
 };
 
-int RunChild(int argc, char** argv, bool application) {
+// Which child this process is; the probe is installed as its Qt application starts.
+enum class Child { kNone, kEmptyWindow, kApplication };
+Child child = Child::kNone;
+
+void InstallFirstPaintProbe() {
+  if (child == Child::kNone) return;
+  qApp->installEventFilter(new FirstPaintProbe(child == Child::kApplication, qApp));
+}
+Q_COREAPP_STARTUP_FUNCTION(InstallFirstPaintProbe)
+
+// The application child starts as the program does, through the framework's entry
+// point, with no command-line arguments.
+int RunApplicationChild(char* program) {
+  char* arguments[] = {program, nullptr};
+  return RunApplication(1, arguments);
+}
+
+int RunEmptyWindowChild(int argc, char** argv) {
   QApplication qtApplication(argc, argv);
-  FirstPaintProbe probe(application);
-  qtApplication.installEventFilter(&probe);
-  if (application) {
-    QApplication::setQuitOnLastWindowClosed(false);
-    theApp.SetArguments({});
-    return theApp.Run();
-  }
   QMainWindow window;
   window.setCentralWidget(new QWidget);
   window.resize(800, 600);
@@ -157,7 +169,13 @@ int RunParent(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1 && std::string_view(argv[1]) == "--child-app") return RunChild(argc, argv, true);
-  if (argc > 1 && std::string_view(argv[1]) == "--child-empty") return RunChild(argc, argv, false);
+  if (argc > 1 && std::string_view(argv[1]) == "--child-app") {
+    child = Child::kApplication;
+    return RunApplicationChild(argv[0]);
+  }
+  if (argc > 1 && std::string_view(argv[1]) == "--child-empty") {
+    child = Child::kEmptyWindow;
+    return RunEmptyWindowChild(argc, argv);
+  }
   return RunParent(argc, argv);
 }
