@@ -2,10 +2,11 @@
 //
 // Each round starts two child processes of this program, alternately: one runs the
 // real application start-up through the program's own entry point (fonts, engine
-// start, first story, main window) and one shows an empty Qt main window. Each child reports the moment its window first finished
-// painting; the parent measures from just before it started the child, so that
-// loading, static initialisation and Qt's own start-up are all counted. The
-// application child also times "Regeneration" including the repaint of the view.
+// start, first story, main window) and one shows an empty Qt main window. Each
+// child reports the moment its window first finished painting; the parent measures
+// from just before it started the child, so that loading, static initialisation and
+// Qt's own start-up are all counted. The application child also times
+// "Regeneration" including the repaint of the view.
 // Children run in a temporary directory, headless unless a display is set.
 #include <QApplication>
 #include <QCoreApplication>
