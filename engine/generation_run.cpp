@@ -104,13 +104,14 @@ int32_t CopyLine(const char* line) {
 void RunTextPipeline(int32_t length, const CharClass* classes) {
   if (std::memchr(workLine, '|', static_cast<size_t>(length)) == nullptr &&
       std::memchr(workLine, '(', static_cast<size_t>(length)) == nullptr) {
-    InterpretLine(workLine, classes);
+    InterpretLine(workLine, length, classes);
     return;
   }
   PickAlternative(workLine, expandedLine);
   ExpandGroups(expandedLine);
   const auto expandedLength = static_cast<int32_t>(strnlen(expandedLine, kLineCapacity - 1));
-  InterpretLine(expandedLine, ClassifyLine(expandedLine, expandedLength, lineClasses));
+  InterpretLine(expandedLine, expandedLength,
+                ClassifyLine(expandedLine, expandedLength, lineClasses));
 }
 
 void ApplyModifier(CallModifier modifier, int32_t scene) {
@@ -145,7 +146,7 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
 bool ProcessLine(const char* line, Position& at) {
   const int32_t length = CopyLine(line);
   const CharClass* classes = ClassifyLine(workLine, length, lineClasses);
-  if (CheckBrackets(workLine, classes) != 0) return true;
+  if (CheckBrackets(workLine, length, classes) != 0) return true;
   CallModifier modifier = kCall;
   const int32_t scene = ParseCallCommand(workLine, classes, modifier);
   if (scene < 0 || scene > InstalledSceneCount()) return true;

@@ -41,7 +41,7 @@ struct LineScan {
   int32_t braceDepth = 0;
   int32_t outputCount = 0;
   // Bytes before the terminator, at most kLineSize - 1; the scan never passes them.
-  int32_t length = static_cast<int32_t>(strnlen(line, kLineSize - 1));
+  int32_t length = 0;
 
   char At() const { return line[position]; }
   bool Single() const { return classes[position] == CharClass::SingleByte; }
@@ -203,7 +203,12 @@ void InterpretByte(LineScan& s) {
 }  // namespace
 
 void InterpretLine(const char* line, const CharClass* classes) {
+  InterpretLine(line, static_cast<int32_t>(strnlen(line, kLineSize - 1)), classes);
+}
+
+void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
   LineScan s{line, classes};
+  s.length = length < kLineSize - 1 ? length : kLineSize - 1;
   if (s.SingleIs('-')) {
     InterpretLiteralLine(s);
     return;
@@ -288,8 +293,12 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKind
 // Only the counts are compared: order and nesting are not looked at. The scan ends
 // at the line's terminator, or at the limit.
 int CheckBrackets(const char* line, const CharClass* classes) {
+  return CheckBrackets(line, static_cast<int32_t>(strnlen(line, kBracketCheckLimit)), classes);
+}
+
+int CheckBrackets(const char* line, int32_t lineLength, const CharClass* classes) {
   int32_t balance[kCheckedKinds] = {0, 0, 0};
-  const auto length = static_cast<int32_t>(strnlen(line, kBracketCheckLimit));
+  const int32_t length = lineLength < kBracketCheckLimit ? lineLength : kBracketCheckLimit;
   for (int32_t i = NextBracket(line, length, 0); i < length; i = NextBracket(line, length, i + 1)) {
     const BracketStep b = kBracketSteps[static_cast<unsigned char>(line[i])];
     if (classes[i] == CharClass::SingleByte) balance[b.counter] += b.step;
