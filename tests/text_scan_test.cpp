@@ -99,6 +99,25 @@ TEST(ClassifyText, NeverWritesPastItsCapacity) {
   EXPECT_EQ(classes[4], kUntouched);
 }
 
+// Texts in turn, longer after shorter and single-byte after double-byte, so that a
+// class array shared between calls must follow each text's terminator.
+TEST(ClassifyLine, GivesTheClassesOfClassifyTextUpToTheTerminator) {
+  const std::string texts[] = {"plain text",        "",         "a much longer plain text line",
+                               "x",                 "a\x82\x60" "b", "{000123}",
+                               "ends with lead \x81", "\x83|x|",  std::string(4095, 'a'),
+                               "short again"};
+  std::vector<C> work(EngineSettings::kLineCapacity, kUntouched);
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)));
+    std::vector<char> buffer(EngineSettings::kLineCapacity, '\0');
+    text.copy(buffer.data(), text.size());
+    const std::vector<C> expected = Classify(text);
+    const auto length = static_cast<int32_t>(text.size());
+    const CharClass* classes = ClassifyLine(buffer.data(), length, work.data());
+    for (int32_t i = 0; i <= length; ++i) ASSERT_EQ(classes[i], expected[i]) << "at " << i;
+  }
+}
+
 TEST(IsLeadByte, TakesBothRangesWhole) {
   struct Case {
     int byte;
