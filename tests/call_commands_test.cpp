@@ -48,6 +48,9 @@ TEST_F(CallCommandTest, ReferencesPrefixesAndAlternatives) {
       {"{000013}", 13, kCall, ""},
       {"{000013 and more}", 13, kCall, ""},
       {"{900013}", 13, kCall, ""},  // the first digit does not count
+      {"{0000140}", 14, kCall, ""},  // digits past the sixth belong to no number
+      {"{000014x}", 14, kCall, ""},
+      {"{000020}", 20, kCall, ""},   // the last installed scene
       {"{00013}", 0, kCall, "scene \"00013\" not found"},
       {"{000000}", 0, kCall, "scene \"000000\" not found"},
       {"{000021}", 0, kCall, "scene \"000021\" not found"},  // beyond the installed scenes
