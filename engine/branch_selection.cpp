@@ -21,7 +21,10 @@ char leftOperand[EngineSettings::kTokenLimit + 1];
 char rightOperand[EngineSettings::kTokenLimit + 1];
 bool eligible[kMaxBlockRecords];
 
-bool NamesScene(int32_t target) { return target >= 1 && target <= InstalledSceneCount(); }
+// The installed scenes, read once per choice.
+int32_t sceneCount = 0;
+
+bool NamesScene(int32_t target) { return target >= 1 && target <= sceneCount; }
 
 // A record's condition text is written without its opening "<". It is read from a
 // bounded copy, so a condition of any length is cut at the line capacity.
@@ -83,6 +86,7 @@ int32_t MinVisits(const SceneRecord* block, int32_t records, int32_t maxPriority
 // each qualifying record counting on its own.
 int32_t ChooseBranch(const SceneRecord* block) {
   if (block == nullptr) return 0;
+  sceneCount = InstalledSceneCount();
   const int32_t records = BlockRecordCount(block);
   const int32_t maxPriority = MaxPriorityAndEligibility(block, records);
   const int32_t minVisits = MinVisits(block, records, maxPriority);

@@ -38,7 +38,8 @@ void ResetRun() {
   ClearLine();
   ResetCallStack();
   ResetVariableStore();
-  for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
+  const int32_t scenes = InstalledSceneCount();
+  for (int32_t n = 1; n <= scenes; ++n) {
     SceneHeader(n)->cursor = 0;
     sceneState.disabled[n - 1] = 0;
     sceneState.priority[n - 1] = 0;
