@@ -38,9 +38,10 @@ void ResetRun() {
   ClearLine();
   ResetCallStack();
   ResetVariableStore();
+  // Every installed scene has its header at sceneHeaders[n - 1].
   const int32_t scenes = InstalledSceneCount();
   for (int32_t n = 1; n <= scenes; ++n) {
-    SceneHeader(n)->cursor = 0;
+    sceneHeaders[n - 1]->cursor = 0;
     sceneState.disabled[n - 1] = 0;
     sceneState.priority[n - 1] = 0;
   }
@@ -161,8 +162,9 @@ bool ProcessLine(const char* line, Position& at) {
   }
   if (scene == kEndScene) return false;  // whether disabled or not
   if (sceneState.disabled[scene - 1] != 0) return true;
-  PushCall(at.scene, at.block, scene, SceneHeader(scene));
-  at = Position{scene, SceneHeader(scene)};  // a called scene keeps its cursor
+  SceneRecord* const called = SceneHeader(scene);
+  PushCall(at.scene, at.block, scene, called);
+  at = Position{scene, called};  // a called scene keeps its cursor
   return true;
 }
 
