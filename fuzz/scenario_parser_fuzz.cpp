@@ -5,14 +5,12 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/random.h"
+#include "fuzz/fuzz_engine.h"
 #include "scenario/scenario_figures.h"
 #include "scenario/scenario_parser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engineSettings.statisticsPath = "/nonexistent/vellmoras-fuzz.dat";
-  StartEngine(4242);
+  StartEngineForFuzzing(4242);
   return 0;
 }
 
@@ -26,10 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   LoadedSceneTable loaded(scenario);
   (void)FormatScenarioFigures(ComputeScenarioFigures(loaded.table()));
-  const SceneTable saved{sceneHeaders, sceneNames};
-  InstallSceneTable(loaded.table());
-  SeedRandom(static_cast<uint32_t>(size));
-  GenerateStory("");
-  InstallSceneTable(saved);
+  GenerateOnTable(loaded.table(), static_cast<uint32_t>(size), {""});
   return 0;
 }

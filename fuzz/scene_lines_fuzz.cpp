@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine.h"
-#include "engine/random.h"
+#include "fuzz/fuzz_engine.h"
 
 namespace {
 
@@ -85,21 +84,16 @@ struct FuzzTable {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engineSettings.statisticsPath = "/nonexistent/vellmoras-fuzz.dat";
-  StartEngine(12345);
+  StartEngineForFuzzing(12345);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzTable table;
   table.Build(data, size);
-  const SceneTable saved{sceneHeaders, sceneNames};
-  InstallSceneTable(SceneTable{table.headers, table.names});
   engineSettings.englishMessages = size % 2 == 0;
   engineSettings.traceVariables = size % 3 == 0;
-  SeedRandom(static_cast<uint32_t>(size));
-  GenerateStory("");
-  GenerateStory("c9");
-  InstallSceneTable(saved);
+  GenerateOnTable(SceneTable{table.headers, table.names}, static_cast<uint32_t>(size),
+                  {"", "c9"});
   return 0;
 }

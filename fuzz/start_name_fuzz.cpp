@@ -5,12 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/engine.h"
-#include "engine/random.h"
+#include "fuzz/fuzz_engine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  engineSettings.statisticsPath = "/nonexistent/vellmoras-fuzz.dat";
-  StartEngine(54321);
+  StartEngineForFuzzing(54321);
   return 0;
 }
 

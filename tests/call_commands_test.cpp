@@ -10,6 +10,13 @@ namespace {
 constexpr int32_t kScenes = 20;
 constexpr int32_t kNoResult = 99;  // modifier value that no call command sets
 
+struct Case {
+  const char* line;
+  int32_t scene;
+  int32_t modifier;     // kNoResult: left unset
+  const char* message;  // what the line buffer holds afterwards
+};
+
 class CallCommandTest : public SceneTableTest {
  protected:
   void SetUp() override {
@@ -29,16 +36,21 @@ class CallCommandTest : public SceneTableTest {
     return ParseCallCommand(area, classes, modifier);
   }
 
+  // Each line from an empty line buffer: its result, modifier and message.
+  template <size_t N>
+  void ExpectCases(const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.line);
+      ClearLine();
+      EXPECT_EQ(Parse(c.line), c.scene);
+      EXPECT_EQ(modifier, c.modifier);
+      EXPECT_EQ(std::string(lineBuffer.text), c.message);
+    }
+  }
+
   char area[EngineSettings::kLineCapacity] = {};
   CharClass classes[EngineSettings::kLineCapacity] = {};
   CallModifier modifier = kCall;
-};
-
-struct Case {
-  const char* line;
-  int32_t scene;
-  int32_t modifier;     // kNoResult: left unset
-  const char* message;  // what the line buffer holds afterwards
 };
 
 }  // namespace
@@ -73,13 +85,7 @@ TEST_F(CallCommandTest, ReferencesPrefixesAndAlternatives) {
       {"x{000013}", 0, kCall, ""},
       {"\x83\x7b{000013}", 0, kCall, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ClearLine();
-    EXPECT_EQ(Parse(c.line), c.scene);
-    EXPECT_EQ(modifier, c.modifier);
-    EXPECT_EQ(std::string(lineBuffer.text), c.message);
-  }
+  ExpectCases(cases);
 }
 
 TEST_F(CallCommandTest, FirstApplyingAlternativeWins) {
@@ -96,13 +102,7 @@ TEST_F(CallCommandTest, FirstApplyingAlternativeWins) {
       {"{<%x==1>000013}{000014}", -1, kNoResult, ""},  // "}" ends the alternatives
       {"{<%x==1>000013}x", -1, kNoResult, ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.line);
-    ClearLine();
-    EXPECT_EQ(Parse(c.line), c.scene);
-    EXPECT_EQ(modifier, c.modifier);
-    EXPECT_EQ(std::string(lineBuffer.text), c.message);
-  }
+  ExpectCases(cases);
 }
 
 TEST_F(CallCommandTest, ConditionWithoutClosingBracketYieldsNothing) {
