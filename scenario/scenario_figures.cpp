@@ -10,6 +10,10 @@ namespace {
 
 // The scene whose calls are counted apart: the section numbering scene.
 constexpr int32_t kNumberingScene = 17;
+// The plot choice, and the frame scenes that every story passes through.
+constexpr int32_t kPlotChoiceScene = 13;
+constexpr int32_t kFirstFrameScene = 14;
+constexpr int32_t kLastFrameScene = 21;
 constexpr size_t kSceneDigits = 6;
 
 bool IsLeadByte(unsigned char b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
@@ -87,18 +91,29 @@ class FigureCounter {
  public:
   FigureCounter(const SceneTable& table, ScenarioFigures& f) : table_(table), f_(f) {}
 
-  void Scene(const SceneRecord* header, const char* name) {
+  // What the plot structure needs to know of one scene's lines.
+  struct SceneLines {
+    int32_t lines = 0;
+    int32_t calls = 0;
+    int32_t assignments = 0;
+    std::vector<int32_t> calledScenes;
+  };
+
+  SceneLines Scene(const SceneRecord* header, const char* name) {
     f_.longestSceneName = std::max(f_.longestSceneName, Length(name));
     Block(header);
-    int32_t lines = 0;
+    SceneLines scene;
+    scene_ = &scene;
     for (const char* const* l = header->textLines; l != nullptr && *l != nullptr; ++l) {
       Line(ScannedLine(*l));
       f_.longestLine = std::max(f_.longestLine, Length(*l));
-      ++lines;
+      ++scene.lines;
     }
-    f_.linesInAll += lines;
-    if (lines > 0) ++f_.scenesWithLines;
-    f_.mostLinesInOneScene = std::max(f_.mostLinesInOneScene, lines);
+    scene_ = nullptr;
+    f_.linesInAll += scene.lines;
+    if (scene.lines > 0) ++f_.scenesWithLines;
+    f_.mostLinesInOneScene = std::max(f_.mostLinesInOneScene, scene.lines);
+    return scene;
   }
 
   void Finish() {
@@ -157,7 +172,12 @@ class FigureCounter {
     } else if (!conditional) {
       ++f_.callsByName;
     }
-    if (Reference(token, sixDigits) == kNumberingScene) ++f_.callsOfScene17;
+    const int32_t called = Reference(token, sixDigits);
+    if (called == kNumberingScene) ++f_.callsOfScene17;
+    if (scene_ != nullptr) {
+      ++scene_->calls;
+      scene_->calledScenes.push_back(called);
+    }
   }
 
   // The scene a call token names: six digits (the first does not count) or a name.
@@ -176,6 +196,7 @@ class FigureCounter {
     const BracketForm form = ReadBracket(line, 0, name, end);
     if (form == BracketForm::kPrint || form == BracketForm::kNone) return false;
     ++f_.assignmentLines;
+    if (scene_ != nullptr) ++scene_->assignments;
     if (form == BracketForm::kAssign) ++f_.assignments;
     if (form == BracketForm::kIncrement) ++f_.increments;
     if (form == BracketForm::kOtherArithmetic) ++f_.otherArithmetic;
@@ -238,9 +259,54 @@ class FigureCounter {
 
   const SceneTable& table_;
   ScenarioFigures& f_;
+  SceneLines* scene_ = nullptr;  // the scene whose lines are being counted
   std::set<std::string> names_;
   std::set<std::string> numericNames_;
 };
+
+using SceneLines = FigureCounter::SceneLines;
+
+// Targets of the block of scene n (1-based), or none when there is no such scene.
+std::set<int32_t> BlockTargets(const SceneTable& table, int32_t n, int32_t sceneCount) {
+  std::set<int32_t> targets;
+  if (n < 1 || n > sceneCount) return targets;
+  const SceneRecord* block = table.sceneHeaders[n - 1];
+  for (int32_t k = 0; k < BlockRecordCount(block); ++k) {
+    if (block[k].target != 0) targets.insert(block[k].target);
+  }
+  return targets;
+}
+
+void CountPlotStructure(const SceneTable& table, const std::vector<SceneLines>& scenes,
+                        ScenarioFigures& f) {
+  const int32_t count = static_cast<int32_t>(scenes.size());
+  const std::set<int32_t> heads = BlockTargets(table, kPlotChoiceScene, count);
+  std::set<int32_t> variants;
+  for (int32_t head : heads) {
+    if (head < 1 || head > count) continue;
+    for (int32_t called : scenes[head - 1].calledScenes) {
+      if (called < 1 || called > count || scenes[called - 1].lines > 0) continue;
+      variants.merge(BlockTargets(table, called, count));
+    }
+  }
+  for (int32_t n = 1; n <= count; ++n) {
+    const SceneLines& scene = scenes[n - 1];
+    if (scene.lines == 0) continue;
+    if (n >= kFirstFrameScene && n <= kLastFrameScene) {
+      ++f.frameScenes;
+    } else if (heads.contains(n)) {
+      ++f.plotHeads;
+    } else if (variants.contains(n)) {
+      ++f.variants;
+    } else if (scene.assignments == scene.lines) {
+      ++f.assignmentScenes;
+    } else if (scene.calls > 0) {
+      ++f.sectionsWithCalls;
+    } else {
+      ++f.sectionsOfProse;
+    }
+  }
+}
 
 void Row(std::string& out, std::string_view quantity, int32_t value) {
   constexpr size_t kQuantityWidth = 44;
@@ -254,11 +320,13 @@ void Row(std::string& out, std::string_view quantity, int32_t value) {
 ScenarioFigures ComputeScenarioFigures(const SceneTable& table) {
   ScenarioFigures figures;
   FigureCounter counter(table, figures);
+  std::vector<SceneLines> scenes;
   for (int32_t i = 0; i < kMaxScenes && table.sceneHeaders[i] != nullptr; ++i) {
-    counter.Scene(table.sceneHeaders[i], table.sceneNames[i]);
+    scenes.push_back(counter.Scene(table.sceneHeaders[i], table.sceneNames[i]));
     ++figures.scenes;
   }
   counter.Finish();
+  CountPlotStructure(table, scenes, figures);
   return figures;
 }
 
@@ -296,5 +364,11 @@ std::string FormatScenarioFigures(const ScenarioFigures& f) {
   Row(out, "  using \"~\"", f.textUsingTilde);
   Row(out, "Variable names", f.variableNames);
   Row(out, "  numeric", f.numericVariableNames);
+  Row(out, "Frame scenes (14 to 21) with lines", f.frameScenes);
+  Row(out, "Plot heads", f.plotHeads);
+  Row(out, "Variants", f.variants);
+  Row(out, "Assignment scenes", f.assignmentScenes);
+  Row(out, "Sections of prose only", f.sectionsOfProse);
+  Row(out, "Sections with calls", f.sectionsWithCalls);
   return out;
 }

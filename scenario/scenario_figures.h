@@ -57,6 +57,18 @@ struct ScenarioFigures {
   // forms and conditions; numeric ones are those used with "%" or "%D".
   int32_t variableNames = 0;
   int32_t numericVariableNames = 0;
+
+  // Scenes with lines by their part in the plot structure. Frame scenes are 14 to
+  // 21; plot heads are the targets of scene 13's block; variants are the targets of
+  // the lineless scenes that plot heads call. Of the rest, an assignment scene holds
+  // only assignment lines, a section with calls holds a call line, and a section of
+  // prose holds neither.
+  int32_t frameScenes = 0;
+  int32_t plotHeads = 0;
+  int32_t variants = 0;
+  int32_t assignmentScenes = 0;
+  int32_t sectionsOfProse = 0;
+  int32_t sectionsWithCalls = 0;
 };
 
 // Computes the figures of a table that keeps the scene table's invariants.

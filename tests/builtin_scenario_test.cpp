@@ -2,6 +2,7 @@
 // the start names that readers may type, and a lint over thousands of stories.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -115,6 +116,13 @@ TEST_F(BuiltinScenarioTest, HasTheDescribedSizeAndShape) {
   EXPECT_EQ(f.textUsingTilde, 2);
   EXPECT_EQ(f.variableNames, 23);
   EXPECT_EQ(f.numericVariableNames, 2);
+
+  EXPECT_EQ(f.frameScenes, 8);
+  EXPECT_EQ(f.plotHeads, 8);
+  EXPECT_EQ(f.variants, 17);
+  EXPECT_EQ(f.assignmentScenes, 103);
+  EXPECT_EQ(f.sectionsOfProse, 170);
+  EXPECT_EQ(f.sectionsWithCalls, 37);
 }
 
 TEST_F(BuiltinScenarioTest, SystemScenesKeepTheirNamesAndRoles) {
@@ -229,5 +237,34 @@ TEST_F(BuiltinScenarioTest, NoStoryPrintsAVariableBeforeItIsSet) {
     if (i % 100 == 0) SeedRandom(static_cast<uint32_t>(i * 104729));
     GenerateStory("");
     ASSERT_EQ(Story().find(unset), std::string::npos) << "story " << i << ":\n" << StoryUtf8();
+  }
+}
+
+// A returning reader must never meet the same paragraph twice in one story, even
+// once the statistics hold a long history: the least-seen choice must not be able
+// to pick an option again that the story has already told. Four fresh histories,
+// each grown over many stories in a row.
+TEST_F(BuiltinScenarioTest, NoStoryPrintsALongLineTwice) {
+  constexpr int kHistories = 4;
+  constexpr int kStoriesPerHistory = 150;
+  constexpr size_t kLongLine = 40;  // characters
+  const auto characters = [](const std::string& utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+      return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+  };
+  for (int history = 0; history < kHistories; ++history) {
+    StartEngine(static_cast<uint32_t>(1000 + history));  // nothing saved: a fresh history
+    for (int i = 0; i < kStoriesPerHistory; ++i) {
+      GenerateStory("");
+      const std::string story = StoryUtf8();
+      std::set<std::string> seen;
+      for (const std::string& line : Lines(story)) {
+        if (characters(line) < kLongLine) continue;
+        ASSERT_TRUE(seen.insert(line).second)
+            << "history " << history << ", story " << i << " repeats: " << line << "\n"
+            << story;
+      }
+    }
   }
 }

@@ -142,3 +142,46 @@ TEST(ComputeScenarioFigures, CountsEachBracketAndConditionForm) {
     EXPECT_EQ(f.numericVariableNames, c.numeric);
   }
 }
+
+// Scene 13 chooses plot head 22, whose lineless choice 23 offers variants 24 and
+// 25; the variants call an assignment scene, a section of prose and a section that
+// calls further; frame scenes 14 and 15 have lines, 16 to 21 none.
+TEST(ComputeScenarioFigures, SortsScenesWithLinesByTheirPartInThePlot) {
+  std::string source;
+  for (int scene = 1; scene <= 12; ++scene) source += "@scene " + std::to_string(scene) + " s\n";
+  source +=
+      "@scene 13 plots\n@branch 22\n"
+      "@scene 14 frame\n{000013}\n@scene 15 frame2\n[title=T]\n"
+      "@scene 16 s\n@scene 17 s\n@scene 18 s\n@scene 19 s\n@scene 20 s\n@scene 21 s\n"
+      "@scene 22 head\n{000017}\n{000023}\n"
+      "@scene 23 variant_choice\n@branch 24\n@branch 25\n"
+      "@scene 24 variant_a\n{000026}\n{000027}\n{000028}\n"
+      "@scene 25 variant_b\n{000027}\n"
+      "@scene 26 setting\n[place=Ness]\n[%n++]\n"
+      "@scene 27 prose\nIt rained at [place].\n"
+      "@scene 28 with_calls\n[hour=noon]\n{000029}\nAt [hour] we left.\n"
+      "@scene 29 detail_choice\n@branch 26\n";
+  ScenarioSource scenario;
+  std::vector<ScenarioError> errors;
+  ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
+  const LoadedSceneTable loaded(scenario);
+  const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+  EXPECT_EQ(f.frameScenes, 2);
+  EXPECT_EQ(f.plotHeads, 1);
+  EXPECT_EQ(f.variants, 2);
+  EXPECT_EQ(f.assignmentScenes, 1);  // a lone assignment scene, however it is reached
+  EXPECT_EQ(f.sectionsOfProse, 1);
+  EXPECT_EQ(f.sectionsWithCalls, 1);  // an assignment line does not make a scene one
+  const int32_t sorted = f.frameScenes + f.plotHeads + f.variants + f.assignmentScenes +
+                         f.sectionsOfProse + f.sectionsWithCalls;
+  EXPECT_EQ(sorted, f.scenesWithLines);
+  EXPECT_NE(FormatScenarioFigures(f).find("Sections with calls                         1\n"),
+            std::string::npos);
+}
+
+// Without a plot choice that names scenes, nothing counts as a head or a variant.
+TEST_F(ScenarioFiguresTest, FindsNoPlotsWithoutAPlotChoice) {
+  EXPECT_EQ(figures_.plotHeads, 0);
+  EXPECT_EQ(figures_.variants, 0);
+  EXPECT_EQ(figures_.sectionsWithCalls, 1);  // scene 8
+}
