@@ -5,10 +5,16 @@
 
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/work_budget.h"
 
 namespace {
 
 constexpr int32_t kTextSize = EngineSettings::kLineCapacity;
+// Scans of the whole text, charged to the run's work: a pass of ExpandGroups
+// classifies, looks for a group, copies and expands; a pick classifies, counts and
+// copies.
+constexpr int64_t kScansPerPass = 4;
+constexpr int64_t kScansPerPick = 3;
 // Bracket kinds, in the order of BracketBalance's counters: "()", "[]", "<>", "{}".
 constexpr int kBracketKinds = 4;
 
@@ -53,8 +59,12 @@ bool IsSingle(const CharClass* classes, int32_t i) { return classes[i] == CharCl
 
 // True when the text, up to its terminator or kTextSize bytes, holds byte anywhere.
 // Without the byte at all, no single-byte syntax character of that value exists.
+// Every operation here begins with this look, so it charges the text's bytes to the
+// run's work.
 bool HoldsByte(const char* text, char byte) {
-  return std::memchr(text, byte, strnlen(text, kTextSize)) != nullptr;
+  const size_t length = strnlen(text, kTextSize);
+  ChargeWork(static_cast<int64_t>(length) + 1);
+  return std::memchr(text, byte, length) != nullptr;
 }
 
 // Copies text into result (kTextSize bytes), always terminated.
@@ -123,6 +133,7 @@ int PickAlternative(const char* text, char* result) {
     CopyText(text, result);
     return 0;
   }
+  ChargeWork(kScansPerPick * static_cast<int64_t>(strnlen(text, kTextSize)));
   ClassifyText(text, pickClasses, kTextSize);
   const int32_t k = CountSeparators(text, pickClasses, '|');
   if (k == 0) {
@@ -174,6 +185,7 @@ void ExpandGroupsOnce(const char* source, const CharClass* classes, char* result
 int ExpandGroups(char* text) {
   if (!HoldsByte(text, '(')) return 0;  // no pass would find a group to open
   for (int32_t pass = 0; pass < kGroupPassLimit; ++pass) {
+    ChargeWork(kScansPerPass * static_cast<int64_t>(strnlen(text, kTextSize)));
     ClassifyText(text, expandClasses, kTextSize);
     if (!HasOpenGroup(text, expandClasses)) break;
     CopyText(text, expandScratch);

@@ -4,10 +4,16 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/text_scan.h"
+#include "engine/work_budget.h"
 #include "scenario/scene_state.h"
 
 namespace {
 
+// Work charged to the run: a branch condition is scanned three times (copy, classes,
+// parse); each record of the block costs, over the passes a choice makes, about as
+// much as scanning a dozen bytes.
+constexpr int64_t kScansPerCondition = 3;
+constexpr int64_t kRecordWork = 12;
 // Lowest visits before any candidate is seen; a target visited more often never qualifies.
 constexpr int32_t kVisitsCeiling = 99999999;
 // Values the random source gives: the pick formula divides by this.
@@ -35,6 +41,7 @@ bool ConditionAllows(const char* const* condition) {
     conditionText[n] = condition[0][n];
   }
   conditionText[n] = '\0';
+  ChargeWork(kScansPerCondition * n);
   ClassifyText(conditionText, conditionClasses, EngineSettings::kLineCapacity);
   int32_t position = 0;
   ConditionOperator op = ConditionOperator::None;
@@ -88,6 +95,7 @@ int32_t ChooseBranch(const SceneRecord* block) {
   if (block == nullptr) return 0;
   sceneCount = InstalledSceneCount();
   const int32_t records = BlockRecordCount(block);
+  ChargeWork(kRecordWork * records);
   const int32_t maxPriority = MaxPriorityAndEligibility(block, records);
   const int32_t minVisits = MinVisits(block, records, maxPriority);
   int32_t ties = 0;

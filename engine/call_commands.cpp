@@ -6,6 +6,7 @@
 #include "engine/conditions.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
+#include "engine/work_budget.h"
 #include "scenario/scene_table.h"
 
 namespace {
@@ -150,7 +151,8 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
 }
 
 // Six leading digits name a scene by number (the first digit does not count);
-// anything else is a name. A number beyond the installed scenes names none.
+// anything else is a name. A number beyond the installed scenes names none. A name
+// is charged to the run's work as if compared in full with every scene's name.
 int32_t ResolveSceneReference(const char* text) {
   if (text == nullptr) return 0;
   int32_t digits = 0;
@@ -159,6 +161,8 @@ int32_t ResolveSceneReference(const char* text) {
   if (digits == kReferenceDigits) {
     for (int32_t i = 1; i < kReferenceDigits; ++i) scene = scene * 10 + (text[i] - '0');
   } else {
+    const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));
+    ChargeWork((length + 1) * InstalledSceneCount());
     scene = FindSceneByName(text, sceneNames);
   }
   return scene <= InstalledSceneCount() ? scene : 0;

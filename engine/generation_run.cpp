@@ -13,18 +13,25 @@
 #include "engine/story_output.h"
 #include "engine/text_scan.h"
 #include "engine/variables.h"
+#include "engine/work_budget.h"
 #include "scenario/scene_state.h"
 #include "scenario/scene_table.h"
 
 namespace {
 
 constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
+// Work charged per byte of a taken line: its bytes pass through several steps (copy,
+// classes, bracket check, call parse, interpretation), and a line dense with
+// brackets and marks costs about this many bytes' scanning per byte.
+constexpr int64_t kLineWork = 16;
 
 // Work areas of the run: the classes of the scenario line and then of the
 // expanded line when they hold double-byte characters, the bounded copy of the scenario line, and the expanded line.
 CharClass lineClasses[kLineCapacity];
 char workLine[kLineCapacity];
 char expandedLine[kLineCapacity];
+
+RunEnd lastRunEnd = RunEnd::kEndScene;
 
 // Where the run stands. One cursor per scene, kept in the scene's header, is
 // shared by every activation of that scene.
@@ -38,6 +45,7 @@ void ResetRun() {
   ClearLine();
   ResetCallStack();
   ResetVariableStore();
+  ResetWork();
   // Every installed scene has its header at sceneHeaders[n - 1].
   const int32_t scenes = InstalledSceneCount();
   for (int32_t n = 1; n <= scenes; ++n) {
@@ -76,17 +84,21 @@ bool EndScene(Position& at) {
   return Enter(at, next);
 }
 
-// The next line of the run, with the cursor already past it; null when the run
-// ends while looking for one, including when the scene ends in a row spend the
-// step limit.
-const char* TakeLine(Position& at) {
+// The next line of the run, with the cursor already past it; null, with how the
+// run ended, when it ends while looking for one: at the end scene, when the scene
+// ends in a row spend the step limit, or when they spend the work budget.
+const char* TakeLine(Position& at, RunEnd& end) {
   for (int32_t ends = 0; ends < EngineSettings::kStepLimit; ++ends) {
     const char* const* lines = at.block->textLines;
     if (lines != nullptr && lines[at.block->cursor] != nullptr) {
       return lines[at.block->cursor++];
     }
+    end = RunEnd::kEndScene;
     if (!EndScene(at)) return nullptr;
+    end = RunEnd::kWorkBudget;
+    if (WorkBudgetSpent()) return nullptr;
   }
+  end = RunEnd::kStepLimit;
   return nullptr;
 }
 
@@ -94,6 +106,7 @@ const char* TakeLine(Position& at) {
 // reads this bounded copy. Returns its length.
 int32_t CopyLine(const char* line) {
   const size_t n = strnlen(line, kLineCapacity - 1);
+  ChargeWork(kLineWork * static_cast<int64_t>(n));
   std::memcpy(workLine, line, n);
   workLine[n] = '\0';
   return static_cast<int32_t>(n);
@@ -168,19 +181,32 @@ bool ProcessLine(const char* line, Position& at) {
   return true;
 }
 
+// One line per pass from the start scene until the end scene is reached or the
+// step limit or the work budget is spent. Returns how the run ended.
+RunEnd Walk(Position& at) {
+  for (int32_t taken = 0; taken < EngineSettings::kStepLimit; ++taken) {
+    RunEnd end = RunEnd::kEndScene;
+    const char* line = TakeLine(at, end);
+    if (line == nullptr) return end;
+    if (!ProcessLine(line, at)) return RunEnd::kEndScene;
+    if (WorkBudgetSpent()) return RunEnd::kWorkBudget;
+  }
+  return RunEnd::kStepLimit;
+}
+
+bool StoryIsFull() { return storyBuffer.position >= EngineSettings::kStoryCapacity - 1; }
+
 }  // namespace
 
-// Reset, start scene, then one line per pass until the end scene is reached or
-// the step limit is spent. The line buffer is never flushed here: what is left in
-// it when the run ends is not part of the story.
+// Reset, start scene, then the walk. The line buffer is never flushed here: what
+// is left in it when the run ends is not part of the story.
 void GenerateStory(const char* startName) {
   ResetRun();
   int32_t start = FindSceneByName(startName, sceneNames);
   if (start == 0 || start > InstalledSceneCount()) start = kStartScene;
   Position at{};
-  if (!Enter(at, start)) return;
-  for (int32_t taken = 0; taken < EngineSettings::kStepLimit; ++taken) {
-    const char* line = TakeLine(at);
-    if (line == nullptr || !ProcessLine(line, at)) return;
-  }
+  lastRunEnd = Enter(at, start) ? Walk(at) : RunEnd::kEndScene;
+  if (StoryIsFull()) lastRunEnd = RunEnd::kStoryFull;
 }
+
+RunEnd LastRunEnd() { return lastRunEnd; }

@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <cstring>
 #include <system_error>
+
+#include "engine/work_budget.h"
 
 namespace {
 
@@ -88,6 +90,12 @@ int32_t FormatSmallWhole(double value, char* out, int32_t size) {
   return n;
 }
 
+// "%.0f" of any double: a sign and 309 digits at most, with room to spare.
+constexpr int32_t kWholeTextSize = 330;
+// Work charged per character of a number formatted by to_chars: each costs about
+// as much as scanning this many bytes.
+constexpr int64_t kWholeCharacterWork = 4;
+
 }  // namespace
 
 // The conversion is the locale-independent from_chars over the decimal form alone,
@@ -107,13 +115,19 @@ bool ReadDecimal(const char* text, double& value) {
   return true;
 }
 
+// Any other value is converted by to_chars, whose fixed form with precision 0 is
+// printf's "%.0f" byte for byte ("inf" and "nan" included). Such a number has up to
+// 310 characters and costs far more per character than a scan: its work is charged.
 int32_t FormatWhole(double value, char* out, int32_t size) {
   const int32_t small = FormatSmallWhole(value, out, size);
   if (small >= 0) return small;
-  const int n = std::snprintf(out, static_cast<size_t>(size), "%.0f", value);
-  if (n < 0) {
-    out[0] = '\0';
-    return 0;
-  }
-  return n < size ? n : size - 1;
+  char whole[kWholeTextSize];
+  const std::to_chars_result r =
+      std::to_chars(whole, whole + sizeof whole, value, std::chars_format::fixed, 0);
+  const int32_t length = r.ec == std::errc() ? static_cast<int32_t>(r.ptr - whole) : 0;
+  ChargeWork(static_cast<int64_t>(length) * kWholeCharacterWork);
+  const int32_t n = length < size ? length : size - 1;
+  std::memcpy(out, whole, static_cast<size_t>(n));
+  out[n] = '\0';
+  return n;
 }

@@ -11,6 +11,10 @@
 struct EngineSettings {
   // Bound of both loops of a generation run: lines taken, and scene ends in a row.
   static constexpr int32_t kStepLimit = 30000;
+  // Bound of the work of a run, in bytes scanned (see engine/work_budget.h): far
+  // above what a story of the built-in scenario needs, and reached within about a
+  // second by the heaviest scenario.
+  static constexpr int64_t kWorkBudget = 250'000'000;
   // Bytes of the story buffer, terminator included.
   static constexpr int32_t kStoryCapacity = 327670;
   // Bytes of the line buffer and of every working copy of a line, terminator included.
@@ -30,6 +34,8 @@ struct EngineSettings {
   bool traceVariables = false;
   // Loading or saving a document regenerates the story from the text's first line.
   bool regenerateOnLoadAndSave = true;
+  // The work budget of every run: kWorkBudget, lowered only by tests.
+  int64_t workBudget = kWorkBudget;
   // The visit statistics file, opened by this path (relative: the current directory).
   std::string statisticsPath = "vellmoras_e.dat";
 };

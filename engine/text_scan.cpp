@@ -140,7 +140,7 @@ const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* class
 
 namespace {
 
-// ReadToken byte by byte: for a text that does not end within kTokenLimit bytes.
+// ReadToken byte by byte: for a token that reaches kTokenLimit bytes.
 char ReadTokenByBytes(const char* text, const CharClass* classes, int32_t& position,
                       const char* stops, char* token) {
   const StopSet stopSet(stops);
@@ -161,20 +161,21 @@ char ReadTokenByBytes(const char* text, const CharClass* classes, int32_t& posit
 
 }  // namespace
 
-// A text that ends within kTokenLimit bytes is searched with strcspn, which stops
-// at its terminator; a stop value that is part of a double-byte character is
-// passed over. The token is then copied at once.
+// strcspn finds the stop, passing over a stop value that is part of a double-byte
+// character, and the token is then copied at once. The search reads no further
+// than the token's end, never the rest of the text: a line of many short tokens
+// costs its length, not its length for every token. A token that reaches
+// kTokenLimit bytes is read again byte by byte, which cuts it there.
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token) {
   const char* from = text + position;
-  const auto available = static_cast<int32_t>(strnlen(from, EngineSettings::kTokenLimit));
-  if (available == EngineSettings::kTokenLimit) {
-    return ReadTokenByBytes(text, classes, position, stops, token);
-  }
   int32_t end = 0;
   for (;;) {
     end += static_cast<int32_t>(std::strcspn(from + end, stops));
-    if (end >= available || classes[position + end] == CharClass::SingleByte) break;
+    if (end >= EngineSettings::kTokenLimit) {
+      return ReadTokenByBytes(text, classes, position, stops, token);
+    }
+    if (from[end] == '\0' || classes[position + end] == CharClass::SingleByte) break;
     ++end;
   }
   std::memcpy(token, from, static_cast<size_t>(end));

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "engine/alternatives.h"
 #include "engine/numbers.h"
 #include "engine/story_output.h"
+#include "engine/work_budget.h"
 
 VariableStore variableStore;
 
@@ -18,6 +20,10 @@ constexpr int32_t kValueLimit = EngineSettings::kVariableTextSize - 1;
 constexpr int32_t kNumberTextSize = 400;
 // A trace line longer than a line could never reach the story whole anyway.
 constexpr int32_t kTraceSize = EngineSettings::kLineCapacity;
+// Work charged to the run for a slot looked at, and for a name compared in full
+// besides its length: about as much as scanning this many bytes.
+constexpr int64_t kSlotWork = 4;
+constexpr int64_t kCompareWork = 16;
 // Characters of a number that the full-width form prints.
 constexpr int32_t kFullWidthDigits = 4;
 
@@ -99,11 +105,17 @@ int PrepareVariableStore() {
 
 void ResetVariableStore() { variableStore.count = 0; }
 
+// Each slot looked at is charged to the run's work, and a comparison in full more,
+// with the name's length: many names alike but for their ends make every look-up
+// slow.
 int FindVariable(const char* name) {
   // Names that differ in their first byte never compare equal: no call for them.
   for (int32_t i = 0; i < variableStore.count; ++i) {
     const char* stored = variableStore.name[i];
-    if (stored[0] == name[0] && CompareText(name, stored) == 0) return i;
+    ChargeWork(kSlotWork);
+    if (stored[0] != name[0]) continue;
+    ChargeWork(kCompareWork + static_cast<int64_t>(strnlen(name, kCompareLimit)));
+    if (CompareText(name, stored) == 0) return i;
   }
   return -1;
 }

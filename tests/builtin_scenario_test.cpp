@@ -14,6 +14,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "engine/work_budget.h"
 #include "scenario/cp932.h"
 #include "scenario/scenario_figures.h"
 #include "scenario/scene_state.h"
@@ -210,6 +211,9 @@ TEST_F(BuiltinScenarioTest, StoriesReadCleanly) {
     const std::string story = StoryUtf8();
     SCOPED_TRACE("story " + std::to_string(i) + ":\n" + story);
     ASSERT_LT(storyBuffer.position, EngineSettings::kStoryCapacity - 1);
+    // Every story ends at the end scene, far from the work budget.
+    ASSERT_EQ(LastRunEnd(), RunEnd::kEndScene);
+    ASSERT_LT(WorkDone(), EngineSettings::kWorkBudget / 100);
     // A story that ran to its end closes with the credit line and the rule.
     ASSERT_GE(story.size(), 13u);
     ASSERT_EQ(story.substr(story.size() - 13), "-----------\r\n");

@@ -73,6 +73,7 @@ TEST_F(GenerateStoryTest, SkeletonRunsFromStartToEnd) {
   GenerateStory("");
   EXPECT_EQ(ScriptedRandomLeft(), 0);
   EXPECT_EQ(StoryText(), kStoryA);
+  EXPECT_EQ(LastRunEnd(), RunEnd::kEndScene);
   EXPECT_EQ(storyBuffer.position, static_cast<int32_t>(sizeof kStoryA - 1));
   // Every scene end counts once, also for scenes only passed through.
   const int32_t visits[][2] = {{1, 1},  {6, 1},  {7, 0},  {kPlotA, 1}, {kPlotB, 0}, {13, 1},
@@ -213,6 +214,7 @@ TEST_F(GenerateStoryTest, SelfCallingSceneEndsOnlyAtTheStepLimit) {
   EXPECT_EQ(StoryText(), expected);
   EXPECT_EQ(Visits(1), EngineSettings::kStepLimit / 2 - 1);  // the last activation never ends
   EXPECT_EQ(callStack.total, EngineSettings::kStepLimit / 2);
+  EXPECT_EQ(LastRunEnd(), RunEnd::kStepLimit);
 }
 
 TEST_F(GenerateStoryTest, LineAfterTheStepLimitIsNeverTaken) {
@@ -226,6 +228,7 @@ TEST_F(GenerateStoryTest, LineAfterTheStepLimitIsNeverTaken) {
   EXPECT_EQ(story.substr(story.size() - 7), "29999\r\n");
   EXPECT_EQ(story.find("30000"), std::string::npos);
   EXPECT_EQ(Visits(1), 0);
+  EXPECT_EQ(LastRunEnd(), RunEnd::kStepLimit);
 }
 
 TEST_F(GenerateStoryTest, SceneEndsWithoutLinesEndAtTheStepLimit) {
@@ -235,6 +238,7 @@ TEST_F(GenerateStoryTest, SceneEndsWithoutLinesEndAtTheStepLimit) {
   GenerateStory("");
   EXPECT_EQ(StoryText(), "");
   EXPECT_EQ(Visits(1) + Visits(8), EngineSettings::kStepLimit);
+  EXPECT_EQ(LastRunEnd(), RunEnd::kStepLimit);
 }
 
 TEST_F(GenerateStoryTest, RejectedLineIsSkippedNotRetried) {
@@ -272,4 +276,14 @@ TEST_F(GenerateStoryTest, OverlongLineIsCutToTheLineCapacity) {
   const std::string kept(EngineSettings::kLineCapacity - 1, 'a');
   EXPECT_EQ(story.substr(0, kept.size() + 2), kept + "\r\n");
   EXPECT_NE(story.find("illegal parenthesis in message \"(aaa"), std::string::npos);
+}
+
+// A story that reaches the story capacity says so, whatever then ended the run.
+TEST_F(GenerateStoryTest, FullStoryIsTheEndItReports) {
+  const std::string line(EngineSettings::kLineCapacity - 1, 'a');
+  AddSystemScenes(table, {"{000001}", line});
+  table.Install();
+  GenerateStory("");
+  EXPECT_EQ(storyBuffer.position, EngineSettings::kStoryCapacity - 1);
+  EXPECT_EQ(LastRunEnd(), RunEnd::kStoryFull);
 }
