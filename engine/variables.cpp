@@ -44,6 +44,10 @@ constexpr char kTraceCreated[] = "\x95\xCF\x90\x94%2d\x94\xD4=%s\x93\x6F\x98\x5E
 constexpr char kTraceAssigned[] = "\x95\xCF\x90\x94[%s=%s]\x95\xCF\x8D\x58";
 // 「変数サーチ番号:%3d」
 constexpr char kTraceLookUp[] = "\x95\xCF\x90\x94\x83\x54\x81\x5B\x83\x60\x94\xD4\x8D\x86:%3d";
+// Trail byte of a full-width digit or lower-case letter (lead byte 0x82): the
+// character's own byte plus this step.
+constexpr char kFullWidthDigitStep = 0x1F;
+constexpr char kFullWidthLetterStep = 0x20;
 // The full-width minus sign.
 constexpr char kFullWidthMinus[] = "\x81\x7C";
 
@@ -188,17 +192,21 @@ int PrintVariable(const char* writtenName) {
 }
 
 // Each character c of the first four becomes 0x82, c + 0x1F (the full-width digits
-// for "0" to "9"); a minus sign becomes the full-width minus.
+// for "0" to "9"); a minus sign becomes the full-width minus, and the letters of
+// "inf" and "nan" (a value out of range after arithmetic) their full-width forms
+// 0x82, c + 0x20, so that every byte written is code page 932.
 int PrintFullWidth(double number) {
   FormatWhole(number, numberText, kNumberTextSize);
   int appended = 0;
   for (int32_t i = 0; i < kFullWidthDigits && numberText[i] != '\0'; ++i) {
-    if (numberText[i] == '-') {
+    const char c = numberText[i];
+    if (c == '-') {
       appended += AppendTextToLine(kFullWidthMinus);
       continue;
     }
+    const bool letter = c >= 'a' && c <= 'z';
     appended += AppendToLine('\x82');
-    appended += AppendToLine(static_cast<char>(numberText[i] + 0x1F));
+    appended += AppendToLine(static_cast<char>(c + (letter ? kFullWidthLetterStep : kFullWidthDigitStep)));
   }
   return appended;
 }

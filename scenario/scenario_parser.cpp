@@ -148,9 +148,14 @@ class Parser {
     bool hasName;
     SplitWord(args, number, name, hasName);
     const int32_t expected = static_cast<int32_t>(scenario_.scenes.size()) + 1;
-    if (!IsNumber(number) || NumberValue(number) != expected) {
+    // After a number out of sequence the next is expected to follow the number
+    // written, so that one slip is reported once, not again at every later scene.
+    const int64_t following = lastSceneNumber_ + 1;
+    const bool inOrder = IsNumber(number) && NumberValue(number) == following;
+    lastSceneNumber_ = IsNumber(number) ? NumberValue(number) : following;
+    if (!inOrder) {
       Error("scene number \"" + std::string(number) + "\" out of sequence; expected " +
-            std::to_string(expected));
+            std::to_string(following));
     }
     if (expected == kMaxScenes + 1) {
       Error("more than " + std::to_string(kMaxScenes) + " scenes");
@@ -244,6 +249,7 @@ class Parser {
   ScenarioSource& scenario_;
   std::vector<ScenarioError>& errors_;
   std::vector<int32_t> nolinesLine_;  // per scene: line of its @nolines, or 0
+  int64_t lastSceneNumber_ = 0;       // the number written at the last @scene
   int32_t line_ = 0;
 };
 
@@ -265,7 +271,8 @@ bool ParseScenario(std::string_view utf8, ScenarioSource& scenario,
   while (!utf8.empty() && !parser.full()) {
     const size_t end = std::min(utf8.find('\n'), utf8.size());
     std::string_view line = utf8.substr(0, end);
-    if (line.ends_with('\r') && end < utf8.size()) line.remove_suffix(1);
+    // CR LF ends a line, and so does a CR at the very end of the file.
+    if (line.ends_with('\r')) line.remove_suffix(1);
     parser.Line(++number, line);
     utf8.remove_prefix(std::min(end + 1, utf8.size()));
   }

@@ -163,6 +163,27 @@ TEST(ParseScenario, AcceptsTheLimitsThemselves) {
   }
 }
 
+// After one number out of sequence the scenes that follow it in order are not
+// reported again; a second slip is.
+TEST(ParseScenario, ReportsANumberOutOfSequenceOnce) {
+  const Parsed p = Parse(SystemScenes() + "@scene 9 a\n@scene 10 b\n@scene 11 c\n@scene 13 d\n");
+  EXPECT_EQ(ErrorList(p.errors),
+            "f.scn:8: scene number \"9\" out of sequence; expected 8\n"
+            "f.scn:11: scene number \"13\" out of sequence; expected 12\n");
+}
+
+// A CR at the very end of the file ends the last line as CR LF would.
+TEST(ParseScenario, CarriageReturnAtTheEndEndsTheLastLine) {
+  for (const std::string last : {"@scene 8 soup\r", "@scene 8 soup\ntext\r"}) {
+    SCOPED_TRACE(last);
+    const Parsed p = Parse(SystemScenes() + last);
+    ASSERT_TRUE(p.ok) << ErrorList(p.errors);
+    const ScenarioScene& soup = p.scenario.scenes.back();
+    EXPECT_EQ(soup.name, "soup");
+    for (const std::string& line : soup.lines) EXPECT_EQ(line, "text");
+  }
+}
+
 TEST(ParseScenario, ReportsEveryErrorInLineOrder) {
   const Parsed p = Parse("text\n@scene 1 a\n@branch 50\n@bogus\n@scene 3 c\n");
   ASSERT_EQ(p.errors.size(), 5u) << ErrorList(p.errors);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/random.h"
@@ -143,6 +144,10 @@ TEST_F(VariableStoreTest, FullWidthFormPrintsTheFirstFourCharacters) {
       {9.6, "\x82\x50\x82\x4F"},
       {-12, "\x81\x7C\x82\x50\x82\x51"},
       {-1234, "\x81\x7C\x82\x50\x82\x51\x82\x52"},
+      // Values out of range after arithmetic: full-width "inf" and "nan".
+      {HUGE_VAL, "\x82\x89\x82\x8E\x82\x86"},
+      {-HUGE_VAL, "\x81\x7C\x82\x89\x82\x8E\x82\x86"},
+      {std::fabs(NAN), "\x82\x8E\x82\x81\x82\x8E"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
