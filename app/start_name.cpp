@@ -1,13 +1,15 @@
 #include "app/start_name.h"
 
+#include <cstring>
+
+#include "engine/start_name.h"
+
 char startName[kStartNameCapacity] = "";
 
 void SetStartNameFromFirstLine(const char* text) {
-  int32_t length = 0;
-  while (text != nullptr && length < kStartNameCapacity - 1 && text[length] != '\0' &&
-         text[length] != '\r') {
-    startName[length] = text[length];
-    ++length;
-  }
-  startName[length] = '\0';
+  const std::string_view name =
+      text == nullptr ? std::string_view()
+                      : FirstLineStartName(std::string_view(text, strnlen(text, kStartNameLimit)));
+  std::memcpy(startName, name.data(), name.size());
+  startName[name.size()] = '\0';
 }

@@ -13,6 +13,6 @@ constexpr int32_t kFirstLineBufferSize = 256;
 
 extern char startName[kStartNameCapacity];
 
-// Sets the start name to text up to, not including, its first carriage return or
-// its terminator, at most kStartNameCapacity - 1 bytes.
+// Sets the start name to the one that text's first line gives (engine/start_name.h):
+// at most 255 bytes, up to the first carriage return or the terminator.
 void SetStartNameFromFirstLine(const char* text);

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.h"
 #include "cli/story_text.h"
 #include "engine/engine.h"
+#include "engine/start_name.h"
 #include "scenario/cp932.h"
 #include "scenario/scenario_figures.h"
 #include "scenario/scenario_parser.h"
@@ -36,8 +38,10 @@ bool InstallScenarioFile(const std::string& path) {
   ScenarioSource scenario;
   std::vector<ScenarioError> errors;
   if (!LoadScenarioFile(path, scenario, errors)) {
+    // An error of the whole file, not of a line, reads like the program's own.
     for (const ScenarioError& e : errors) {
-      std::fprintf(stderr, "%s\n", FormatScenarioError(path, e).c_str());
+      std::fprintf(stderr, "%s%s\n", e.line == 0 ? "vellmoras-cli: " : "",
+                   FormatScenarioError(path, e).c_str());
     }
     return false;
   }
@@ -56,18 +60,33 @@ int Check(const CliOptions& o) {
 // The start name in code page 932, from FILE's first line or --start.
 int StartName(const CliOptions& o, std::string& name) {
   if (o.file) {
-    std::string text;
-    if (!ReadWholeFile(*o.file, text)) {
+    if (!ReadStartNameFile(*o.file, name)) {
       std::fprintf(stderr, "vellmoras-cli: %s: cannot read the file (%s)\n", o.file->c_str(),
                    std::strerror(errno));
       return kExitFailure;
     }
-    name = FirstLineStartName(text);
   } else if (o.start && !Utf8ToCp932(*o.start, name)) {
     return UsageError("--start: \"" + *o.start +
                       "\" is not UTF-8 or has a character without a code page 932 form");
   }
   return kExitSuccess;
+}
+
+// A name that names no scene starts the story at scene 1, as in the desktop
+// program; here the user is told. A file's name runs to its first carriage return,
+// so a file whose lines end with a bare line feed gives its whole text.
+void WarnOfUnknownStartName(const CliOptions& o, const std::string& name) {
+  if (name.empty() || FindSceneByName(name.c_str(), sceneNames) != 0) return;
+  std::string shown;
+  Cp932ToUtf8ForDisplay(name, shown);
+  const size_t lineFeed = shown.find('\n');
+  const bool bareLineFeed = o.file && lineFeed != std::string::npos;
+  if (lineFeed != std::string::npos) shown = shown.substr(0, lineFeed) + "\\n...";
+  std::fprintf(stderr, "vellmoras-cli: no scene is named \"%s\"; starting at scene 1%s\n",
+               shown.c_str(),
+               bareLineFeed ? " (a name runs to the first carriage return, and the file's "
+                              "first line ends with a bare line feed: the whole text was taken)"
+                            : "");
 }
 
 int Generate(const CliOptions& o, const std::string& startName) {
@@ -92,9 +111,7 @@ int Generate(const CliOptions& o, const std::string& startName) {
   return kExitSuccess;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -106,5 +123,21 @@ int main(int argc, char** argv) {
   if (options.check) return Check(options);
   std::string startName;
   if (const int status = StartName(options, startName); status != kExitSuccess) return status;
+  WarnOfUnknownStartName(options, startName);
   return Generate(options, startName);
+}
+
+}  // namespace
+
+// Nothing ends the program with an uncaught exception: running out of memory
+// (a huge scenario file, a memory limit) is a message and exit status 1.
+int main(int argc, char** argv) {
+  try {
+    return Run(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "vellmoras-cli: out of memory\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vellmoras-cli: %s\n", e.what());
+  }
+  return kExitFailure;
 }

@@ -2,14 +2,6 @@
 
 #include "scenario/cp932.h"
 
-namespace {
-
-// Bytes of a document's text that name the start scene: the view reads its text
-// into 256 bytes, terminator included.
-constexpr size_t kStartNameBytes = 255;
-
-}  // namespace
-
 void AppendStoryText(std::string_view story, bool raw, std::string& out) {
   if (raw) {
     out += story;
@@ -30,8 +22,3 @@ void AppendStoryText(std::string_view story, bool raw, std::string& out) {
 }
 
 std::string_view StorySeparator(bool raw) { return raw ? "\f\r\n" : "\f\n"; }
-
-std::string FirstLineStartName(std::string_view documentText) {
-  const std::string_view head = documentText.substr(0, kStartNameBytes);
-  return std::string(head.substr(0, head.find_first_of(std::string_view("\r\0", 2))));
-}

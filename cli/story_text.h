@@ -10,6 +10,3 @@
 void AppendStoryText(std::string_view story, bool raw, std::string& out);
 // What follows every story but the last: a form feed and a line end.
 std::string_view StorySeparator(bool raw);
-// The start name that a document's first line gives: at most 255 bytes, up to the
-// first carriage return (or NUL).
-std::string FirstLineStartName(std::string_view documentText);

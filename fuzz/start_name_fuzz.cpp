@@ -3,8 +3,9 @@
 // first carriage return).
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <string>
 
+#include "engine/start_name.h"
 #include "fuzz/fuzz_engine.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -13,14 +14,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  char startName[256];
-  size_t n = 0;
-  while (n < size && n < sizeof startName - 1 && data[n] != '\r' && data[n] != 0) {
-    startName[n] = static_cast<char>(data[n]);
-    ++n;
-  }
-  startName[n] = '\0';
+  const std::string startName(
+      FirstLineStartName(std::string_view(reinterpret_cast<const char*>(data), size)));
   SeedRandom(static_cast<uint32_t>(size));
-  GenerateStory(startName);
+  GenerateStory(startName.c_str());
   return 0;
 }

@@ -1,7 +1,9 @@
 #include "scenario/scenario_parser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "scenario/cp932.h"
 
@@ -292,22 +294,38 @@ std::string FormatScenarioError(std::string_view file, const ScenarioError& erro
 bool LoadScenarioFile(const std::string& path, ScenarioSource& scenario,
                       std::vector<ScenarioError>& errors) {
   std::string content;
-  if (!ReadWholeFile(path, content)) {
-    errors.push_back(ScenarioError{0, "cannot read the file; check its name and permissions"});
+  std::string reason;
+  if (!ReadScenarioFile(path, content, reason)) {
+    errors.push_back(ScenarioError{0, reason});
     return false;
   }
   return ParseScenario(content, scenario, errors);
 }
 
-bool ReadWholeFile(const std::string& path, std::string& content) {
+// Read in chunks, so that a file past the limit is never read whole, and a pipe
+// works as a file does.
+bool ReadScenarioFile(const std::string& path, std::string& content, std::string& reason) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    reason = std::strerror(errno);
+    return false;
+  }
   char chunk[1 << 16];
   size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, got);
-  const bool ok = std::ferror(file) == 0;
+  while (content.size() <= kMaxScenarioFileBytes &&
+         (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+    content.append(chunk, got);
+  }
+  const bool failed = std::ferror(file) != 0;
+  const int error = errno;
   std::fclose(file);
-  return ok;
+  if (failed) {
+    reason = std::strerror(error);
+  } else if (content.size() > kMaxScenarioFileBytes) {
+    reason = "larger than " + std::to_string(kMaxScenarioFileBytes >> 20) +
+             " MiB; a scenario file is at most that size";
+  }
+  return reason.empty();
 }
 
 LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {

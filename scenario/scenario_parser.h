@@ -23,6 +23,8 @@
 // Bytes a text of the table may hold, terminator excluded: the engine's line
 // working areas hold 4096 bytes with the terminator.
 constexpr size_t kMaxScenarioTextBytes = 4095;
+// Bytes of a scenario file at most: far beyond any scenario of 396 scenes.
+constexpr size_t kMaxScenarioFileBytes = size_t{64} << 20;
 // Errors reported for one file before the parser gives up on the rest.
 constexpr size_t kMaxReportedErrors = 50;
 
@@ -88,5 +90,6 @@ class LoadedSceneTable {
 // be read gives one error at line 0) and returns false.
 bool LoadScenarioFile(const std::string& path, ScenarioSource& scenario,
                       std::vector<ScenarioError>& errors);
-// Appends the bytes of the file at path to content; false when it cannot be read.
-bool ReadWholeFile(const std::string& path, std::string& content);
+// Appends the bytes of the file at path to content. False, with the reason, when
+// it cannot be opened or read, or holds more than kMaxScenarioFileBytes.
+bool ReadScenarioFile(const std::string& path, std::string& content, std::string& reason);

@@ -54,8 +54,14 @@ class CliTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  Result Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + Quote(dir_.string()) + " && " + Quote(VELLMORAS_CLI_PATH);
+  // Runs the program; a non-empty input reaches its standard input through a pipe.
+  Result Run(const std::vector<std::string>& args, const std::string& input = "") const {
+    std::string command = "cd " + Quote(dir_.string()) + " && ";
+    if (!input.empty()) {
+      WriteFile(dir_ / "in.bin", input);
+      command += "cat in.bin | ";
+    }
+    command += Quote(VELLMORAS_CLI_PATH);
     for (const std::string& a : args) command += " " + Quote(a);
     command += " >out.bin 2>err.txt";
     Result r;
@@ -65,6 +71,7 @@ class CliTest : public ::testing::Test {
     r.err = ReadFile(dir_ / "err.txt");
     fs::remove(dir_ / "out.bin");
     fs::remove(dir_ / "err.txt");
+    fs::remove(dir_ / "in.bin");
     return r;
   }
 
@@ -139,8 +146,30 @@ TEST_F(CliTest, AFileThatCannotBeReadExitsOne) {
   EXPECT_TRUE(Files().empty());
   const Result s = Run({"--scenario", "missing.scn"});
   EXPECT_EQ(s.status, 1);
-  EXPECT_NE(s.err.find("missing.scn"), std::string::npos);
+  EXPECT_EQ(s.err, "vellmoras-cli: missing.scn: No such file or directory\n");
   EXPECT_TRUE(Files().empty());
+}
+
+// A scenario file past the size limit is refused without being read whole; a
+// start-name file is read only as far as its name, whatever its size.
+TEST_F(CliTest, ReadsAreBounded) {
+  const fs::path huge = dir_ / "huge.scn";
+  WriteFile(huge, "@scene 1 a\n");
+  fs::resize_file(huge, (size_t{64} << 20) + 1);
+  const Result big = Run({"--scenario", "huge.scn"});
+  EXPECT_EQ(big.status, 1);
+  EXPECT_EQ(big.err, "vellmoras-cli: huge.scn: larger than 64 MiB; a scenario file is at most "
+                     "that size\n");
+  // /dev/zero never ends: read whole, it would exhaust memory. Its name is empty.
+  const Result zero = Run({"/dev/zero", "--no-save", "--seed", "1"});
+  EXPECT_EQ(zero.status, 0);
+  EXPECT_EQ(zero.err, "");
+  EXPECT_EQ(zero.out, Run({"--no-save", "--seed", "1"}).out);
+  // A pipe gives its first line as a file does.
+  const Result piped = Run({"/dev/stdin", "--no-save", "--seed", "1"}, "soup\r\nmore");
+  EXPECT_EQ(piped.status, 0);
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out, "");  // the soup choice prints nothing
 }
 
 TEST_F(CliTest, AnInvalidScenarioExitsOneNamingFileAndLine) {
@@ -228,17 +257,25 @@ class CliStoryTest : public CliTest {
 };
 
 TEST_F(CliStoryTest, FirstLineOfFileNamesTheStartSceneAsTheDesktopTakesIt) {
+  const std::string unknown = "vellmoras-cli: no scene is named \"";
+  const std::string atSceneOne = "\"; starting at scene 1";
+  const std::string bareLineFeed =
+      " (a name runs to the first carriage return, and the file's first line ends with a bare "
+      "line feed: the whole text was taken)";
   struct Case {
     const char* what;
     std::string firstLine;
     const char* word;
+    std::string err;  // what standard error says
   } cases[] = {
-      {"CR LF", "ninth\r\nplain\r\n", "nine"},
-      {"no line end", "ninth", "nine"},
-      {"bare LF: the whole text names no scene", "ninth\nplain\n", "eight"},
-      {"an empty first line", "\r\nninth", "eight"},
-      {"cut to 255 bytes", std::string(300, 'n') + "\r\n", "long"},
-      {"254 bytes name no scene", std::string(254, 'n'), "eight"},
+      {"CR LF", "ninth\r\nplain\r\n", "nine", ""},
+      {"no line end", "ninth", "nine", ""},
+      {"bare LF: the whole text names no scene", "ninth\nplain\n", "eight",
+       unknown + "ninth\\n..." + atSceneOne + bareLineFeed + "\n"},
+      {"an empty first line", "\r\nninth", "eight", ""},
+      {"cut to 255 bytes", std::string(300, 'n') + "\r\n", "long", ""},
+      {"254 bytes name no scene", std::string(254, 'n'), "eight",
+       unknown + std::string(254, 'n') + atSceneOne + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -246,10 +283,15 @@ TEST_F(CliStoryTest, FirstLineOfFileNamesTheStartSceneAsTheDesktopTakesIt) {
     const Result r = Story({"start.txt", "--seed", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(c.word), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, c.err);
   }
   EXPECT_NE(Story({"--start", "ninth"}).out.find("nine"), std::string::npos);
   EXPECT_NE(Story({"-s", "\xE5\xA7\x8B\xE3\x82\x81"}).out.find("japanese"), std::string::npos);
-  EXPECT_NE(Story({"--start", "nowhere"}).out.find("eight"), std::string::npos);
+  // A name of no scene: the story from scene 1, and one line that says so.
+  const Result nowhere = Story({"--start", "nowhere", "--seed", "1"});
+  EXPECT_EQ(nowhere.status, 0);
+  EXPECT_EQ(nowhere.out, Story({"--seed", "1"}).out);
+  EXPECT_EQ(nowhere.err, unknown + "nowhere" + atSceneOne + "\n");
 }
 
 TEST_F(CliStoryTest, OutputIsUtf8WithLfUnlessRaw) {
