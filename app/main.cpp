@@ -1,5 +1,20 @@
 // vellmoras [FILE]: the desktop program. Without FILE it shows a new story; with
 // FILE it shows a story started at the scene named by the file's first line.
+#include <cstdio>
+#include <exception>
+#include <new>
+
 #include "framework/win_app.h"
 
-int main(int argc, char** argv) { return RunApplication(argc, argv); }
+// Nothing ends the program with an uncaught exception: running out of memory is
+// a message and exit status 1.
+int main(int argc, char** argv) {
+  try {
+    return RunApplication(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("vellmoras: out of memory\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vellmoras: %s\n", e.what());
+  }
+  return 1;
+}

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+class QFileDevice;
 class QSaveFile;
 
 class CArchive {
@@ -20,6 +21,9 @@ class CArchive {
   // A storing archive whose bytes go into file, already open for writing, when the
   // archive is closed.
   explicit CArchive(QSaveFile* file);
+  // A loading archive that reads source, already open for reading, only as far as
+  // Serialize asks: a document that needs the file's first bytes reads no more.
+  explicit CArchive(QFileDevice* source);
 
   bool IsLoading() const { return mode_ == load; }
   bool IsStoring() const { return mode_ == store; }
@@ -28,6 +32,8 @@ class CArchive {
   size_t Read(void* buffer, size_t size);
   // Loading: the bytes not yet read, all of them.
   std::string ReadAll();
+  // Loading from a source: whether a read failed, and why, in the file system's words.
+  bool ReadFailed() const { return readFailed_; }
   // Storing, until the archive is closed: appends the bytes.
   void Write(std::string_view bytes);
   // Storing: everything written so far.
@@ -39,7 +45,7 @@ class CArchive {
   // there is nothing to do and the result is success.
   bool Close();
   bool IsClosed() const { return closed_; }
-  // Why Close failed, in the file system's words; empty otherwise.
+  // Why Close or a read failed, in the file system's words; empty otherwise.
   const QString& ErrorString() const { return error_; }
 
  private:
@@ -47,7 +53,12 @@ class CArchive {
   std::string bytes_;
   size_t readPosition_ = 0;
   QSaveFile* file_ = nullptr;
+  QFileDevice* source_ = nullptr;
+  bool readFailed_ = false;
   bool closed_ = false;
   bool closedOk_ = false;
+
+  size_t ReadSource(char* buffer, size_t size);
+  bool SourceFailed();
   QString error_;
 };

@@ -59,3 +59,14 @@ std::string DocumentBytesToCp932(std::string_view bytes) {
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   return Utf8ToCp932Lossy(bytes);
 }
+
+// A lead byte among the last three bytes whose sequence runs past the end is cut.
+std::string DocumentHeadToCp932(std::string_view head) {
+  for (size_t back = 1; back <= 3 && back <= head.size(); ++back) {
+    const auto byte = static_cast<unsigned char>(head[head.size() - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
+    if (byte >= 0xC0 && Utf8SequenceLength(byte) > back) head.remove_suffix(back);
+    break;
+  }
+  return DocumentBytesToCp932(head);
+}

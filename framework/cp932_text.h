@@ -21,3 +21,7 @@ bool IsUtf8Document(std::string_view bytes);
 // The bytes of a document file as code page 932: a UTF-8 document (see above) is
 // converted, without its byte-order mark, and every other file is taken as it stands.
 std::string DocumentBytesToCp932(std::string_view bytes);
+
+// The first bytes of a document file, cut anywhere, as code page 932: as
+// DocumentBytesToCp932, with a UTF-8 character cut at the end left out first.
+std::string DocumentHeadToCp932(std::string_view head);

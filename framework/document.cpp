@@ -40,14 +40,14 @@ bool CDocument::OnOpenDocument(const QString& path) {
     ReportFileError(QObject::tr("Cannot open"), path, file.errorString());
     return false;
   }
-  QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    ReportFileError(QObject::tr("Cannot read"), path, file.errorString());
+  // Serialize reads as much of the file as it needs, through the archive.
+  DeleteContents();
+  CArchive archive(&file);
+  Serialize(archive);
+  if (archive.ReadFailed()) {
+    ReportFileError(QObject::tr("Cannot read"), path, archive.ErrorString());
     return false;
   }
-  DeleteContents();
-  CArchive archive(CArchive::load, bytes.toStdString());
-  Serialize(archive);
   SetModifiedFlag(false);
   return true;
 }

@@ -22,6 +22,12 @@ class Doc : public AppFixture {
   }
 };
 
+std::string Repeat(const std::string& text, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += text;
+  return out;
+}
+
 struct OpenCase {
   const char* name;
   std::string bytes;
@@ -39,6 +45,9 @@ TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
       {"empty file", "", ""},
       {"UTF-8 with byte-order mark", "\xEF\xBB\xBFvellmora_novels\r\n", "vellmora_novels"},
       {"UTF-8 text converted", "\xE3\x81\x82\r\n", "\x82\xA0"},
+      // 200 times "あ": 600 bytes of UTF-8 give the 255 bytes of the name.
+      {"UTF-8 first line over 255 bytes", Repeat("\xE3\x81\x82", 200) + "\r\n",
+       Repeat("\x82\xA0", 127) + "\x82"},
   };
   for (const OpenCase& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -48,6 +57,16 @@ TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
     EXPECT_FALSE(Document()->IsModified());
     EXPECT_EQ(Window()->windowTitle(), "opened.txt - Vellmora");
   }
+}
+
+// Only the bytes that can hold the name are read: a device without end opens as a
+// file with an empty first line would.
+TEST_F(Doc, OpeningReadsOnlyAsFarAsTheStartName) {
+  openAnswer_ = "/dev/zero";
+  Press(Qt::Key_O, Qt::ControlModifier);
+  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(ViewText(), Story());
+  EXPECT_EQ(Window()->windowTitle(), "zero - Vellmora");
 }
 
 TEST_F(Doc, OpenedSceneNameKeepsRegenerationThere) {
