@@ -2,18 +2,22 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 BENCH_BUILD ?= build-bench
+PACKAGE_BUILD ?= build-package
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps build build-asan test run fuzz coverage bench clean
+.PHONY: all deps deps-package build build-asan test run fuzz coverage bench package clean
 
 all: build
 
 deps:
 	@bash tools/install-deps.sh
+
+deps-package:
+	@bash tools/install-deps.sh package
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -25,10 +29,11 @@ build-asan: deps
 	  -DVELLMORAS_BUILD_APP=OFF -DVELLMORAS_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-test: build build-asan
+test: build build-asan package
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
+	bash tools/check-package.sh vellmoras_*.deb
 
 # Builds, then opens the desktop program when there is a display, otherwise prints a
 # story on the terminal (statistics in ./vellmoras_e.dat either way).
@@ -61,5 +66,18 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash tools/bench-report.sh $(BENCH_BUILD)
 
+# The Debian package vellmoras_VERSION_ARCH.deb, here, from a Release build in
+# build-package/ with Debian's hardening flags (dpkg-buildflags).
+PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package: deps-package
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_PACKAGE=ON \
+	  -DVELLMORAS_BUILD_TESTS=OFF -DVELLMORAS_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" $(CMAKE_ARGS)
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	rm -f vellmoras_*.deb $(PACKAGE_BUILD)/vellmoras_*.deb
+	cd $(PACKAGE_BUILD) && cpack
+	cp $(PACKAGE_BUILD)/vellmoras_*.deb .
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz build-coverage
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) build-fuzz build-coverage
