@@ -2,14 +2,15 @@
 // out. The build compiles the built-in scenario with it (tools/scenario_compiler)
 // and the command-line program loads a scenario file with it at run time.
 //
-// One line of the file is one of: empty (layout only); "@#" a comment; "@@text" the
-// scenario line "@text"; "@word args" a directive; anything else a scenario line of
-// the current scene, verbatim. Directives:
-//   @scene N NAME             begins scene N (the next number), named NAME
-//   @label TEXT               adds TEXT to the scene's label list
-//   @nolines                  null line list (a scene without lines only)
-//   @branch TARGET [<COND]    a branch to TARGET (0 = none), with condition "COND"
-//   @empty                    an empty scenario line
+// docs/scenario-format.md describes the format and the scenario language for
+// authors. What the parser keeps to: a line is taken without its LF or CR LF; a
+// UTF-8 byte-order mark at the very start is dropped; "@#" is a comment, "@@" a
+// scenario line without its first "@", "@word" a directive (scene, label, nolines,
+// branch, empty) and anything else a scenario line of the current scene, verbatim.
+// Texts are converted to code page 932 here, so every limit in bytes is one of
+// code page 932. The first @branch of a scene fills its header's target and
+// condition; each further one adds a branch record. Every error is collected (up
+// to kMaxReportedErrors) with its line; any error fails the whole file.
 #pragma once
 
 #include <cstdint>
