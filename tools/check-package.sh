@@ -66,8 +66,11 @@ for program in vellmoras vellmoras-cli; do
 done
 
 # The desktop entry, the metainfo and the manual pages by their own validators.
-desktop-file-validate "$usr/share/applications/vellmoras.desktop" || fail "desktop-file-validate"
-appstreamcli validate --no-net --pedantic "$usr"/share/metainfo/*.xml || fail "appstreamcli validate"
+# Both must be silent: even their hints and pedantic notes are taken as faults.
+hints=$(desktop-file-validate "$usr/share/applications/vellmoras.desktop" 2>&1) && [ -z "$hints" ] ||
+  fail "desktop-file-validate: $hints"
+issues=$(appstreamcli validate --no-net --pedantic "$usr"/share/metainfo/*.xml 2>&1) &&
+  ! grep -qE '^[EWIP]: ' <<< "$issues" || fail "appstreamcli validate: $issues"
 cli="$usr/bin/vellmoras-cli"
 for page in "$usr"/share/man/man6/*.6.gz; do
   text=$work/$(basename "$page" .gz).txt
@@ -88,8 +91,8 @@ changelog_version=$(zcat "$usr/share/doc/vellmoras/changelog.gz" | sed -n '1s/^v
 "$cli" --check --scenario "$usr/share/doc/vellmoras/examples/lighthouse.scn" > /dev/null ||
   fail "the packaged example scenario does not load"
 
-# lintian: no error (its warnings are listed, and explained in the README).
-lintian --fail-on error --display-info "$deb" || fail "lintian reports an error"
+# lintian: no error and no warning; its informational tags are shown too.
+lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports an error or a warning"
 
 if [ "$failures" -gt 0 ]; then
   echo "check-package: $failures problems in $deb" >&2
