@@ -129,6 +129,7 @@ class Parser {
     std::string text;
     if (scene != nullptr && ToCp932(utf8, column, "scenario line", text)) {
       scene->lines.push_back(std::move(text));
+      scene->lineSources.push_back(line_);
     }
   }
 
@@ -165,6 +166,7 @@ class Parser {
     scenario_.scenes.emplace_back();
     nolinesLine_.push_back(0);
     ScenarioScene& scene = scenario_.scenes.back();
+    scene.sourceLine = line_;
     if (name.empty()) {
       Error("scene " + std::to_string(expected) + " has no name; write @scene N NAME");
       return;
@@ -192,7 +194,10 @@ class Parser {
   // @empty
   void Empty(std::string_view, bool hasArgs) {
     if (hasArgs) return Error("@empty takes no arguments");
-    if (ScenarioScene* scene = Current("@empty")) scene->lines.emplace_back();
+    if (ScenarioScene* scene = Current("@empty")) {
+      scene->lines.emplace_back();
+      scene->lineSources.push_back(line_);
+    }
   }
 
   // @branch TARGET [<CONDITION]
@@ -346,10 +351,12 @@ LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
     }
     records_.push_back(SceneRecord{});
     names_.push_back(texts_.emplace_back(s.name).c_str());
+    const std::vector<int32_t>& lines = lineSources_.emplace_back(s.lineSources);
+    sources_.push_back(SceneSource{s.sourceLine, lines.empty() ? nullptr : lines.data()});
   }
   headers_.push_back(nullptr);
   names_.push_back(nullptr);
-  table_ = SceneTable{headers_.data(), names_.data()};
+  table_ = SceneTable{headers_.data(), names_.data(), sources_.data()};
 }
 
 const char* const* LoadedSceneTable::List(const std::vector<std::string>& texts) {

@@ -43,6 +43,8 @@ struct ScenarioScene {
   std::vector<std::string> lines;
   bool nullLines = false;                // "@nolines": null line list instead of an empty one
   std::vector<ScenarioBranch> branches;  // the first fills the header
+  int32_t sourceLine = 0;                // line of its "@scene"
+  std::vector<int32_t> lineSources;      // line of the source of each of lines
 };
 
 struct ScenarioSource {
@@ -81,6 +83,8 @@ class LoadedSceneTable {
 
   std::deque<std::string> texts_;               // every text, stable in place
   std::deque<std::vector<const char*>> lists_;  // null-terminated lists
+  std::deque<std::vector<int32_t>> lineSources_;
+  std::vector<SceneSource> sources_;
   std::vector<SceneRecord> records_;
   std::vector<SceneRecord*> headers_;
   std::vector<const char*> names_;

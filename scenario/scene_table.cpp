@@ -9,6 +9,7 @@ SceneState sceneState;
 
 SceneRecord* const* sceneHeaders = BuiltinSceneTable().sceneHeaders;
 const char* const* sceneNames = BuiltinSceneTable().sceneNames;
+const SceneSource* sceneSources = BuiltinSceneTable().sceneSources;
 
 namespace {
 
@@ -28,6 +29,7 @@ void InstallSceneTable(const SceneTable& table) {
   if (installedCount > kMaxScenes) installedCount = kMaxScenes;
   sceneHeaders = table.sceneHeaders;
   sceneNames = table.sceneNames;
+  sceneSources = table.sceneSources;
 }
 
 int32_t InstalledSceneCount() { return installedCount; }

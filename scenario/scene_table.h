@@ -16,9 +16,19 @@ struct SceneRecord {
   int32_t cursor;                 // header only: index of the next line to take (run time)
 };
 
+// Where a scene stands in its scenario source, as 1-based line numbers, for the
+// tools that report on a scenario (vellmoras-cli --lint). A run never reads it.
+struct SceneSource {
+  int32_t sceneLine;     // the scene's "@scene" line
+  const int32_t* lines;  // one entry per scenario line, in textLines order; null without lines
+};
+
 struct SceneTable {
   SceneRecord* const* sceneHeaders;  // null-terminated; headers are writable (cursor)
   const char* const* sceneNames;     // null-terminated, parallel to sceneHeaders
+  // Parallel to sceneHeaders without the null entry; null for a table made
+  // without a source (the tests' tables).
+  const SceneSource* sceneSources = nullptr;
 };
 
 // Scenes a table may hold: the size of the per-scene state arrays.
@@ -35,6 +45,7 @@ constexpr int32_t kEndScene = 7;       // reaching it by branch, return or call 
 // The installed table (the built-in one until another is installed).
 extern SceneRecord* const* sceneHeaders;
 extern const char* const* sceneNames;
+extern const SceneSource* sceneSources;
 
 // Installs a table for every later run. Its scene count must not exceed kMaxScenes.
 void InstallSceneTable(const SceneTable& table);

@@ -25,9 +25,17 @@ void ExpectSameRecord(const SceneRecord& a, const SceneRecord& b) {
   EXPECT_EQ(a.target, b.target);
 }
 
+// The compiled table keeps the source line of every scene and scenario line.
+void ExpectSameSource(const SceneSource& a, const SceneSource& b, size_t lines) {
+  EXPECT_EQ(a.sceneLine, b.sceneLine);
+  ASSERT_EQ(a.lines == nullptr, b.lines == nullptr);
+  for (size_t i = 0; i < lines; ++i) EXPECT_EQ(a.lines[i], b.lines[i]) << "line " << i;
+}
+
 }  // namespace
 
 TEST(ScenarioCompiler, BuiltInTableEqualsItsSourceLoadedAtRunTime) {
+  ASSERT_NE(BuiltinSceneTable().sceneSources, nullptr);
   ScenarioSource scenario;
   std::vector<ScenarioError> errors;
   ASSERT_TRUE(LoadScenarioFile(VELLMORAS_SCENARIO_SOURCE, scenario, errors));
@@ -40,6 +48,8 @@ TEST(ScenarioCompiler, BuiltInTableEqualsItsSourceLoadedAtRunTime) {
     ASSERT_NE(built.sceneHeaders[n], nullptr);
     ASSERT_NE(built.sceneNames[n], nullptr);
     EXPECT_STREQ(built.sceneNames[n], runTime.sceneNames[n]);
+    ExpectSameSource(built.sceneSources[n], runTime.sceneSources[n],
+                     Texts(runTime.sceneHeaders[n]->textLines).size());
     const int32_t records = BlockRecordCount(runTime.sceneHeaders[n]);
     ASSERT_EQ(BlockRecordCount(built.sceneHeaders[n]), records);
     for (int32_t k = 0; k <= records; ++k) {  // the terminator too

@@ -79,6 +79,40 @@ TEST(ParseScenario, ReadsScenesLinesBranchesAndLabels) {
   EXPECT_EQ(soup[2].target, 3);
 }
 
+// Every scene and scenario line knows its line of the source, also through the
+// loaded table; comments, empty lines and directives take lines too.
+TEST(ParseScenario, KeepsTheSourceLineOfEveryScenarioLine) {
+  const Parsed p = Parse(
+      "@# comment\n"                              // 1
+      "@scene 1 s1\n"                             // 2
+      "@label [start]\n"                          // 3
+      "\n"                                        // 4
+      "first\r\n"                                 // 5
+      "@empty\n"                                  // 6
+      "@@third\n"                                 // 7
+      "@scene 2 s2\n@scene 3 s3\n@scene 4 s4\n"  // 8 to 10
+      "@scene 5 s5\n@scene 6 s6\n"                // 11, 12
+      "@scene 7 s7\n"                             // 13
+      "@nolines\n"                                // 14
+      "@scene 8 s8\n"                             // 15
+      "@branch 1\n"                               // 16
+      "last\n");                                  // 17
+  ASSERT_TRUE(p.ok) << ErrorList(p.errors);
+  EXPECT_EQ(p.scenario.scenes[0].sourceLine, 2);
+  EXPECT_EQ(p.scenario.scenes[0].lineSources, (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ(p.scenario.scenes[6].sourceLine, 13);
+  EXPECT_EQ(p.scenario.scenes[7].lineSources, std::vector<int32_t>{17});
+  const LoadedSceneTable loaded(p.scenario);
+  const SceneSource* sources = loaded.table().sceneSources;
+  ASSERT_NE(sources, nullptr);
+  EXPECT_EQ(sources[0].sceneLine, 2);
+  EXPECT_EQ((std::vector<int32_t>(sources[0].lines, sources[0].lines + 3)),
+            (std::vector<int32_t>{5, 6, 7}));
+  EXPECT_EQ(sources[1].lines, nullptr);  // no lines
+  EXPECT_EQ(sources[7].sceneLine, 15);
+  EXPECT_EQ(sources[7].lines[0], 17);
+}
+
 TEST(ParseScenario, ReportsEachErrorAtItsLine) {
   const std::string base = SystemScenes();  // lines 1 to 7
   std::string scenes397;
