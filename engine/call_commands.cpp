@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/conditions.h"
+#include "engine/run_observer.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/work_budget.h"
@@ -79,21 +80,13 @@ CallModifier ReadPrefix(const char* text, int32_t& length) {
 }
 
 void AppendNotFound(const char* name) {
+  if (runObserver != nullptr) runObserver->MessageWritten(EngineMessage::SceneNotFound);
   if (engineSettings.englishMessages) {
     std::snprintf(message, sizeof message, kNotFoundEnglish, '"', name, '"');
   } else {
     std::snprintf(message, sizeof message, kNotFoundJapanese, name);
   }
   AppendTextToLine(message);
-}
-
-// The chosen alternative: its prefix gives the modifier, the rest names the scene.
-int32_t Resolve(CallModifier& modifier) {
-  int32_t prefix = 0;
-  modifier = ReadPrefix(token, prefix);
-  const int32_t scene = ResolveSceneReference(token + prefix);
-  if (scene == 0) AppendNotFound(token);
-  return scene;
 }
 
 // The commonest call, "{" six digits "}" at the line's start: one alternative with
@@ -113,13 +106,43 @@ int32_t PlainNumberCall(const char* line) {
 
 }  // namespace
 
+bool IsCallCommand(const char* line, const CharClass* classes) {
+  return IsSyntax(line, classes, 0, '{');
+}
+
+// alternative -> ["{"] [";"] ["<" condition ">"] [prefix] reference
+// After an alternative the position stands on the byte that ended its token, so
+// every alternative moves it forward, and it never passes the terminator.
+bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
+                         CallAlternative& alternative) {
+  if (!IsSyntax(line, classes, p, '{') && !IsSyntax(line, classes, p, '<') &&
+      !IsSyntax(line, classes, p, ';')) {
+    return false;
+  }
+  if (line[p] == '{') ++p;
+  if (IsSyntax(line, classes, p, ';')) ++p;
+  if (line[p] == '\0') return false;
+  alternative.conditional = IsSyntax(line, classes, p, '<');
+  alternative.applies = true;
+  if (alternative.conditional) {
+    const int32_t start = ++p;
+    ConditionOperator op = ConditionOperator::None;
+    ParseCondition(line, classes, p, leftOperand, rightOperand, op);
+    if (!ConditionClosed(line, classes, start)) return false;
+    alternative.applies = ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
+  }
+  ReadToken(line, classes, p, "}<;", token);
+  int32_t prefix = 0;
+  alternative.modifier = ReadPrefix(token, prefix);
+  alternative.token = token;
+  alternative.reference = token + prefix;
+  return true;
+}
+
 // call -> "{" alternative { alternative } "}"
-// alternative -> [";"] ["<" condition ">"] [prefix] reference
 // The first alternative without a condition, or whose condition holds, is chosen.
-// Every alternative moves the position forward, and the position never passes the
-// terminator, so the loop ends within the line.
 int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifier& modifier) {
-  if (!IsSyntax(line, classes, 0, '{')) {
+  if (!IsCallCommand(line, classes)) {
     modifier = kCall;
     return 0;
   }
@@ -129,25 +152,21 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
     return plainScene;
   }
   int32_t p = 0;
-  for (;;) {
-    if (!IsSyntax(line, classes, p, '{') && !IsSyntax(line, classes, p, '<') &&
-        !IsSyntax(line, classes, p, ';')) {
-      return -1;
-    }
-    if (line[p] == '{') ++p;
-    if (IsSyntax(line, classes, p, ';')) ++p;
-    if (line[p] == '\0') return -1;
-    bool applies = true;
-    if (IsSyntax(line, classes, p, '<')) {
-      const int32_t start = ++p;
-      ConditionOperator op = ConditionOperator::None;
-      ParseCondition(line, classes, p, leftOperand, rightOperand, op);
-      if (!ConditionClosed(line, classes, start)) return -1;
-      applies = ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
-    }
-    ReadToken(line, classes, p, "}<;", token);
-    if (applies) return Resolve(modifier);
+  CallAlternative alternative{};
+  while (NextCallAlternative(line, classes, p, alternative)) {
+    if (!alternative.applies) continue;
+    modifier = alternative.modifier;
+    const int32_t scene = ResolveSceneReference(alternative.reference);
+    if (scene == 0) AppendNotFound(alternative.token);
+    return scene;
   }
+  return -1;
+}
+
+bool IsSceneNumberReference(const char* text) {
+  int32_t digits = 0;
+  while (digits < kReferenceDigits && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  return digits == kReferenceDigits;
 }
 
 // Six leading digits name a scene by number (the first digit does not count);
@@ -155,10 +174,8 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
 // is charged to the run's work as if compared in full with every scene's name.
 int32_t ResolveSceneReference(const char* text) {
   if (text == nullptr) return 0;
-  int32_t digits = 0;
-  while (digits < kReferenceDigits && text[digits] >= '0' && text[digits] <= '9') ++digits;
   int32_t scene = 0;
-  if (digits == kReferenceDigits) {
+  if (IsSceneNumberReference(text)) {
     for (int32_t i = 1; i < kReferenceDigits; ++i) scene = scene * 10 + (text[i] - '0');
   } else {
     const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));

@@ -9,6 +9,7 @@
 #include "engine/call_commands.h"
 #include "engine/call_stack.h"
 #include "engine/line_interpreter.h"
+#include "engine/run_observer.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/text_scan.h"
@@ -74,6 +75,7 @@ bool EndScene(Position& at) {
   at.block->cursor = 0;
   Raise(sceneState.visits[at.scene - 1]);
   int32_t next = ChooseBranch(at.block);
+  if (next != 0 && runObserver != nullptr) runObserver->BranchTaken(at.scene, next);
   if (next == kEndScene) return false;
   if (next == 0) {
     SceneRecord* callerBlock = nullptr;
@@ -91,6 +93,7 @@ const char* TakeLine(Position& at, RunEnd& end) {
   for (int32_t ends = 0; ends < EngineSettings::kStepLimit; ++ends) {
     const char* const* lines = at.block->textLines;
     if (lines != nullptr && lines[at.block->cursor] != nullptr) {
+      if (runObserver != nullptr) runObserver->LineTaken(at.scene, at.block->cursor);
       return lines[at.block->cursor++];
     }
     end = RunEnd::kEndScene;

@@ -6,6 +6,7 @@
 #include "engine/alternatives.h"
 #include "engine/conditions.h"
 #include "engine/numbers.h"
+#include "engine/run_observer.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/variables.h"
@@ -266,6 +267,7 @@ int32_t NextBracket(const char* line, int32_t length, int32_t from) {
 }
 
 void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKinds]) {
+  if (runObserver != nullptr) runObserver->MessageWritten(EngineMessage::BracketMismatch);
   const bool english = engineSettings.englishMessages;
   // 「メッセージ「」, 「」の」 and 「（ ）数が不正です。」 and the like, in code page 932.
   static const char* const kJapaneseMismatch[kCheckedKinds] = {

@@ -37,6 +37,7 @@ struct EngineSettings {
   // The work budget of every run: kWorkBudget, lowered only by tests.
   int64_t workBudget = kWorkBudget;
   // The visit statistics file, opened by this path (relative: the current directory).
+  // Empty: no file, so that nothing is read or written.
   std::string statisticsPath = "vellmoras_e.dat";
 };
 

@@ -213,7 +213,7 @@ void StartEngine(std::time_t now) {
 // every counter at 0.
 bool LoadStatistics(const char* path) {
   ClearStoredCounters();
-  std::FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+  std::FILE* file = path != nullptr && path[0] != '\0' ? std::fopen(path, "r") : nullptr;
   if (file == nullptr) return false;
   const bool good = ReadRecords(file);
   std::fclose(file);
@@ -227,7 +227,7 @@ void SaveStatistics() {
   // Nothing counted (no start, or a table without scenes) never replaces a stored file.
   if (!engineStarted || statisticsRecordCount == 0) return;
   const std::string& path = engineSettings.statisticsPath;
-  if (!MayReplace(path)) return;
+  if (path.empty() || !MayReplace(path)) return;
   std::string temp;
   if (!WriteRecords(path, temp)) return;
   if (std::rename(temp.c_str(), path.c_str()) != 0) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/run_observer.h"
+
 StoryBuffer storyBuffer;
 LineBuffer lineBuffer;
 int32_t joinNextLine = 0;
@@ -67,6 +69,9 @@ void AppendToStory(char byte) {
 }
 
 int FlushLine() {
+  if (runObserver != nullptr) {
+    runObserver->LineFlushed(lineBuffer.text, lineBuffer.length, joinNextLine == 0);
+  }
   if (lineBuffer.length > 0) {
     if (indentPending) {
       if (!LineHasOwnIndent()) {

@@ -6,6 +6,7 @@
 
 #include "engine/alternatives.h"
 #include "engine/numbers.h"
+#include "engine/run_observer.h"
 #include "engine/story_output.h"
 #include "engine/work_budget.h"
 
@@ -178,7 +179,10 @@ int PrintVariable(const char* writtenName) {
   const char* name = fullWidth ? writtenName + 2 : numeric ? writtenName + 1 : writtenName;
   const int slot = FindVariable(name);
   WriteTrace(kTraceLookUp, slot);
-  if (slot < 0) return AppendTextToLine(numeric ? "0" : name);
+  if (slot < 0) {
+    if (runObserver != nullptr) runObserver->UnsetVariablePrinted(name);
+    return AppendTextToLine(numeric ? "0" : name);
+  }
   const VariableStore& s = variableStore;
   if (fullWidth) return PrintFullWidth(s.number[slot]);
   if (numeric) {
