@@ -7,6 +7,31 @@
 namespace {
 
 constexpr char kDefaultStatisticsPath[] = "vellmoras_e.dat";
+// Most stories of --count and --stories.
+constexpr int64_t kMaxRepeat = std::numeric_limits<int32_t>::max();
+// Columns of --help: where a description begins, and where an example begins.
+constexpr size_t kHelpColumn = 23;
+constexpr size_t kExampleColumn = 25;
+
+// The modes an option goes with, one bit per CliMode.
+constexpr unsigned Bit(CliMode mode) { return 1u << static_cast<unsigned>(mode); }
+constexpr unsigned kStory = Bit(CliMode::Story);
+constexpr unsigned kLint = Bit(CliMode::Lint);
+constexpr unsigned kSeen = Bit(CliMode::Seen);
+constexpr unsigned kAnyMode = kStory | Bit(CliMode::Check) | kLint | kSeen;
+
+// Stores an option's value (empty for a flag) or says why it cannot.
+using Apply = bool (*)(CliOptions& options, const std::string& value, std::string& error);
+
+struct Option {
+  const char* shortName;  // "-s", or null
+  const char* longName;   // "--start"; null for the FILE operand
+  const char* valueName;  // "NAME" for an option that takes a value, else null
+  unsigned modes;         // the modes it goes with
+  Apply apply;
+  const char* help;     // what it does; "\n" between lines
+  const char* example;  // arguments of vellmoras-cli that show it, or null
+};
 
 // A whole number from 0 written in decimal digits only, within max.
 bool ParseWholeNumber(std::string_view text, int64_t max, int64_t& value) {
@@ -19,6 +44,133 @@ bool ParseWholeNumber(std::string_view text, int64_t max, int64_t& value) {
     value = value * 10 + digit;
   }
   return true;
+}
+
+// A whole number from 0 of any length, taken modulo 2^64 (unsigned arithmetic wraps).
+bool ParseSeed(std::string_view text, uint64_t& value) {
+  if (text.empty()) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+  }
+  return true;
+}
+
+template <std::optional<std::string> CliOptions::*field>
+bool SetText(CliOptions& o, const std::string& value, std::string&) {
+  o.*field = value;
+  return true;
+}
+
+template <bool CliOptions::*field>
+bool SetFlag(CliOptions& o, const std::string&, std::string&) {
+  o.*field = true;
+  return true;
+}
+
+template <int64_t CliOptions::*field>
+bool SetRepeat(CliOptions& o, const std::string& value, std::string& error) {
+  int64_t number = 0;
+  if (ParseWholeNumber(value, kMaxRepeat, number) && number > 0) {
+    o.*field = number;
+    return true;
+  }
+  error = "needs a whole number from 1, not \"" + value + "\"";
+  return false;
+}
+
+bool SetSeed(CliOptions& o, const std::string& value, std::string& error) {
+  uint64_t seed = 0;
+  if (!ParseSeed(value, seed)) {
+    error = "needs a whole number from 0, not \"" + value + "\"";
+    return false;
+  }
+  o.seed = seed;
+  return true;
+}
+
+bool SetFile(CliOptions& o, const std::string& value, std::string& error) {
+  if (!o.file) return o.file = value, true;
+  error = "more than one FILE (\"" + *o.file + "\" and \"" + value + "\")";
+  return false;
+}
+
+// The option of each mode but the first, by CliMode.
+const char* const kModeOptions[] = {"a story run", "--check", "--lint", "--seen"};
+
+template <CliMode mode>
+bool SelectMode(CliOptions& o, const std::string&, std::string& error) {
+  if (o.mode != CliMode::Story && o.mode != mode) {
+    error = std::string("does not go with ") + kModeOptions[static_cast<int>(o.mode)];
+    return false;
+  }
+  o.mode = mode;
+  return true;
+}
+
+const Option kFile = {
+    nullptr, nullptr, nullptr, kStory, SetFile,
+    "a text file whose first line names the start scene (at most\n"
+    "255 bytes, up to the first carriage return, code page 932)",
+    "start.txt"};
+
+const Option kOptions[] = {
+    {"-s", "--start", "NAME", kStory, SetText<&CliOptions::start>,
+     "start at the scene named NAME (UTF-8; cut to 255 bytes in code\n"
+     "page 932, as FILE's first line is); not together with FILE",
+     "--start vellmora_novels"},
+    {"-n", "--count", "N", kStory, SetRepeat<&CliOptions::count>,
+     "N stories in a row, separated by a form feed line (default 1)", "--count 3"},
+    {nullptr, "--raw", nullptr, kStory, SetFlag<&CliOptions::raw>,
+     "the engine's own bytes: code page 932, CR LF line ends\n"
+     "(default: UTF-8, LF line ends)",
+     "--raw > story.txt"},
+    {nullptr, "--seed", "T", kStory | kLint, SetSeed,
+     "seed the random source with T (a whole number from 0, taken\n"
+     "modulo 2^64) instead of the clock time, so that a run repeats",
+     "--seed 42 --no-save"},
+    {nullptr, "--stats", "FILE", kStory | kSeen, SetText<&CliOptions::statsPath>,
+     "the visit statistics file (default vellmoras_e.dat, or the\n"
+     "--scenario file's path with .dat appended)",
+     "--stats /tmp/visits.dat"},
+    {nullptr, "--no-save", nullptr, kStory, SetFlag<&CliOptions::noSave>,
+     "read the statistics file but do not write it", "--no-save"},
+    {nullptr, "--scenario", "FILE", kAnyMode, SetText<&CliOptions::scenario>,
+     "use the scenario source FILE (.scn, UTF-8) instead of the\n"
+     "built-in scenario",
+     "--scenario my.scn"},
+    {nullptr, "--check", nullptr, Bit(CliMode::Check), SelectMode<CliMode::Check>,
+     "validate the scenario (built-in, or --scenario FILE), print\n"
+     "its size-and-shape figures and generate nothing",
+     "--check --scenario my.scn"},
+    {nullptr, "--lint", nullptr, kLint, SelectMode<CliMode::Lint>,
+     "check the scenario for what a reader would otherwise meet in\n"
+     "a story, and list each finding at its line (below)",
+     "--lint --scenario my.scn --seed 1"},
+    {nullptr, "--stories", "N", kLint, SetRepeat<&CliOptions::stories>,
+     "stories that --lint generates and watches (default 1000)", "--lint --stories 5000"},
+    {nullptr, "--seen", nullptr, kSeen, SelectMode<CliMode::Seen>,
+     "show the reader's history from the statistics file (below);\n"
+     "nothing is written",
+     "--seen --stats /tmp/visits.dat"},
+    {"-h", "--help", nullptr, kAnyMode, SetFlag<&CliOptions::help>, "show this help and exit",
+     "--help"},
+    {nullptr, "--version", nullptr, kAnyMode, SetFlag<&CliOptions::version>,
+     "show the version and exit", "--version"},
+};
+
+std::string OptionName(const Option& option) {
+  return option.longName != nullptr ? option.longName : "FILE";
+}
+
+const Option* FindOption(const std::string& arg) {
+  for (const Option& option : kOptions) {
+    if (arg == option.longName || (option.shortName != nullptr && arg == option.shortName)) {
+      return &option;
+    }
+  }
+  return nullptr;
 }
 
 // Reads the arguments one at a time; "--name=value" counts as "--name" "value".
@@ -54,89 +206,124 @@ class ArgumentReader {
   bool afterDoubleDash_ = false;
 };
 
-bool TakeValue(ArgumentReader& reader, const std::string& option, std::string& value,
-               std::string& error) {
-  if (reader.Value(value)) return true;
-  error = option + " needs a value";
-  return false;
-}
-
-bool ValueOption(ArgumentReader& reader, const std::string& arg, CliOptions& o,
-                 std::string& error) {
+// The option arg names, with its value when it takes one; given collects it.
+bool TakeOption(ArgumentReader& reader, const std::string& arg, CliOptions& o,
+                std::vector<const Option*>& given, std::string& error) {
+  const Option* option = FindOption(arg);
+  if (option == nullptr) {
+    error = "unknown option " + arg;
+    return false;
+  }
   std::string value;
-  if (!TakeValue(reader, arg, value, error)) return false;
-  if (arg == "-s" || arg == "--start") return o.start = value, true;
-  if (arg == "--stats") return o.statsPath = value, true;
-  if (arg == "--scenario") return o.scenario = value, true;
-  int64_t number;
-  if (arg == "-n" || arg == "--count") {
-    if (ParseWholeNumber(value, std::numeric_limits<int32_t>::max(), number) && number > 0) {
-      return o.count = number, true;
-    }
-    error = arg + " needs a whole number from 1, not \"" + value + "\"";
+  if (option->valueName == nullptr && reader.HasInlineValue()) {
+    error = arg + " takes no value";
     return false;
   }
-  if (ParseWholeNumber(value, std::numeric_limits<std::time_t>::max(), number)) {
-    return o.seed = static_cast<std::time_t>(number), true;
+  if (option->valueName != nullptr && !reader.Value(value)) {
+    error = arg + " needs a value";
+    return false;
   }
-  error = "--seed needs a whole number from 0, not \"" + value + "\"";
+  given.push_back(option);
+  if (option->apply(o, value, error)) return true;
+  error = arg + " " + error;
   return false;
 }
 
-bool IsValueOption(const std::string& arg) {
-  for (const char* name : {"-s", "--start", "-n", "--count", "--seed", "--stats", "--scenario"}) {
-    if (arg == name) return true;
-  }
-  return false;
-}
-
-bool FlagOption(const std::string& arg, CliOptions& o) {
-  struct Flag {
-    const char* name;
-    bool CliOptions::*field;
-  };
-  static const Flag kFlags[] = {
-      {"--raw", &CliOptions::raw},     {"--no-save", &CliOptions::noSave},
-      {"--check", &CliOptions::check}, {"-h", &CliOptions::help},
-      {"--help", &CliOptions::help},   {"--version", &CliOptions::version},
-  };
-  for (const Flag& f : kFlags) {
-    if (arg == f.name) return o.*f.field = true, true;
-  }
-  return false;
-}
-
-bool Argument(ArgumentReader& reader, const std::string& arg, CliOptions& o, std::string& error) {
+bool Argument(ArgumentReader& reader, const std::string& arg, CliOptions& o,
+              std::vector<const Option*>& given, std::string& error) {
   if (reader.AfterDoubleDash() || arg == "-" || !arg.starts_with("-")) {
-    if (!o.file) return o.file = arg, true;
-    error = "more than one FILE (\"" + *o.file + "\" and \"" + arg + "\")";
-    return false;
+    given.push_back(&kFile);
+    return SetFile(o, arg, error);
   }
   if (arg == "--") return reader.SetAfterDoubleDash(), true;
-  if (IsValueOption(arg)) return ValueOption(reader, arg, o, error);
-  if (!reader.HasInlineValue() && FlagOption(arg, o)) return true;
-  error = reader.HasInlineValue() ? arg + " takes no value" : "unknown option " + arg;
-  return false;
+  return TakeOption(reader, arg, o, given, error);
 }
 
-bool CheckCombinations(const CliOptions& o, std::string& error) {
-  if (o.file && o.start) error = "FILE and --start both name the start scene; give one of them";
-  if (o.check && (o.file || o.start)) {
-    error = "--check generates no story; drop FILE and --start";
+// Every option given goes with the chosen mode, and FILE and --start exclude each other.
+bool CheckCombinations(const CliOptions& o, const std::vector<const Option*>& given,
+                       std::string& error) {
+  for (const Option* option : given) {
+    if ((option->modes & Bit(o.mode)) != 0) continue;
+    if (o.mode != CliMode::Story) {
+      error = OptionName(*option) + " does not go with " + kModeOptions[static_cast<int>(o.mode)];
+      return false;
+    }
+    error = OptionName(*option) + " goes only with";
+    const char* separator = " ";
+    for (CliMode mode : {CliMode::Check, CliMode::Lint, CliMode::Seen}) {
+      if ((option->modes & Bit(mode)) == 0) continue;
+      error += separator + std::string(kModeOptions[static_cast<int>(mode)]);
+      separator = " or ";
+    }
+    return false;
   }
-  return error.empty();
+  if (o.file && o.start) {
+    error = "FILE and --start both name the start scene; give one of them";
+    return false;
+  }
+  return true;
 }
+
+// "  -s, --start NAME     first line of help", further lines below it, and the example.
+std::string HelpEntry(const Option& option) {
+  std::string label = "  ";
+  label += option.shortName != nullptr ? std::string(option.shortName) + ", " : "    ";
+  if (option.longName == nullptr) label = "  FILE";
+  if (option.longName != nullptr) label += option.longName;
+  if (option.valueName != nullptr) label += std::string(" ") + option.valueName;
+  std::string text = label + std::string(kHelpColumn - label.size(), ' ');
+  for (const char* c = option.help; *c != '\0'; ++c) {
+    text += *c;
+    if (*c == '\n') text += std::string(kHelpColumn, ' ');
+  }
+  text += "\n";
+  if (option.example != nullptr) {
+    text += std::string(kExampleColumn, ' ') + "vellmoras-cli " + option.example + "\n";
+  }
+  return text;
+}
+
+constexpr char kHelpHead[] =
+    "       vellmoras-cli --lint [--scenario FILE] [--stories N] [--seed T]\n"
+    "       vellmoras-cli --seen [--scenario FILE] [--stats FILE]\n"
+    "Writes random short stories to standard output, checks a scenario (--lint), or\n"
+    "shows what a reader has had (--seen).\n\n";
+
+constexpr char kHelpTail[] = R"(
+--lint prints one line per finding, "FILE:LINE: warning: MESSAGE [CHECK]" or
+"FILE:LINE: note: MESSAGE [CHECK]" (FILE is vellmoras.scn for the built-in
+scenario), then "N warnings, M notes". From the scenario itself: unknown-name
+(a call names no scene), shadowed-name (a call by a name that an earlier scene
+also bears), endless-call (a scene calls itself without a condition); notes for
+unreachable (no call or branch leads there from scene 1) and duplicate-name (a
+name two scenes bear, called by no one). From N stories, some from a fresh
+history and some on a history that grows, with no statistics file read or
+written: unset-variable (printed before anything set it), repeated-line (a line
+of 40 or more characters printed twice in a story), run-limit (a story ended at
+the step limit or the story buffer's capacity), engine-message (a not-found or
+bracket message in a story), and notes for repeated-choice (a branch point took
+the same branch twice in a story). The same --seed gives the same findings.
+
+--seen reads the statistics file and shows, for each branch point that scene 1
+reaches, the scenes it branches to with their visits, marking the ones never
+seen; then the stories told and how many of the scenes that scene 1 reaches have
+been seen.
+
+Exit status: 0 success; 1 a file cannot be read, the scenario is invalid, or
+--lint found a warning; 2 a usage error.
+)";
 
 }  // namespace
 
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
                      std::string& error) {
   ArgumentReader reader(args);
+  std::vector<const Option*> given;
   std::string arg;
   while (reader.Next(arg)) {
-    if (!Argument(reader, arg, options, error)) return false;
+    if (!Argument(reader, arg, options, given, error)) return false;
   }
-  return CheckCombinations(options, error);
+  return CheckCombinations(options, given, error);
 }
 
 std::string StatisticsPathFor(const CliOptions& options) {
@@ -145,44 +332,17 @@ std::string StatisticsPathFor(const CliOptions& options) {
   return kDefaultStatisticsPath;
 }
 
+// The conversion keeps the low 64 bits, and with them the 15 and 8 that count.
+std::time_t SeedTime(const CliOptions& options) {
+  return options.seed ? static_cast<std::time_t>(*options.seed) : std::time(nullptr);
+}
+
 const char kUsageLine[] = "usage: vellmoras-cli [OPTIONS] [FILE]";
 
 std::string VersionText() { return "vellmoras-cli " VELLMORAS_VERSION "\n"; }
 
 std::string HelpText() {
-  return std::string(kUsageLine) + R"(
-Writes random short stories to standard output.
-
-  FILE                 a text file whose first line names the start scene (at most
-                       255 bytes, up to the first carriage return, code page 932)
-                         vellmoras-cli start.txt
-  -s, --start NAME     start at the scene named NAME (UTF-8); not together with FILE
-                         vellmoras-cli --start vellmora_novels
-  -n, --count N        N stories in a row, separated by a form feed line (default 1)
-                         vellmoras-cli --count 3
-      --raw            the engine's own bytes: code page 932, CR LF line ends
-                       (default: UTF-8, LF line ends)
-                         vellmoras-cli --raw > story.txt
-      --seed T         seed the random source with T (a whole number from 0)
-                       instead of the clock time, so that a run repeats exactly
-                         vellmoras-cli --seed 42 --no-save
-      --stats FILE     the visit statistics file (default vellmoras_e.dat, or the
-                       --scenario file's path with .dat appended)
-                         vellmoras-cli --stats /tmp/visits.dat
-      --no-save        read the statistics file but do not write it
-                         vellmoras-cli --no-save
-      --scenario FILE  use the scenario source FILE (.scn, UTF-8) instead of the
-                       built-in scenario
-                         vellmoras-cli --scenario my.scn
-      --check          validate the scenario (built-in, or --scenario FILE), print
-                       its size-and-shape figures and generate nothing
-                         vellmoras-cli --check --scenario my.scn
-  -h, --help           show this help and exit
-                         vellmoras-cli --help
-      --version        show the version and exit
-                         vellmoras-cli --version
-
-Exit status: 0 success; 1 a file cannot be read or the scenario is invalid;
-2 a usage error.
-)";
+  std::string text = std::string(kUsageLine) + "\n" + kHelpHead + HelpEntry(kFile);
+  for (const Option& option : kOptions) text += HelpEntry(option);
+  return text + kHelpTail;
 }

@@ -1,4 +1,6 @@
-// The command line of vellmoras-cli: what it asks for, and its help text.
+// The command line of vellmoras-cli: what it asks for, and its help text. One
+// table in cli_options.cpp names every option once: its parsing, the modes it
+// goes with and its help lines all come from there.
 #pragma once
 
 #include <cstdint>
@@ -7,16 +9,25 @@
 #include <string>
 #include <vector>
 
+// What one run of vellmoras-cli does.
+enum class CliMode {
+  Story,  // writes stories (the default)
+  Check,  // --check: the scenario's figures
+  Lint,   // --lint: the scenario checks
+  Seen,   // --seen: the reader's history
+};
+
 struct CliOptions {
+  CliMode mode = CliMode::Story;
   std::optional<std::string> file;       // FILE: its first line names the start scene
   std::optional<std::string> start;      // --start NAME, UTF-8 as given
   int64_t count = 1;                     // --count N, at least 1
   bool raw = false;                      // --raw: code page 932 bytes, CR LF
-  std::optional<std::time_t> seed;       // --seed T: stands in for the clock time
+  std::optional<uint64_t> seed;          // --seed T modulo 2^64: stands in for the clock time
   std::optional<std::string> statsPath;  // --stats FILE
   bool noSave = false;                   // --no-save
   std::optional<std::string> scenario;   // --scenario FILE
-  bool check = false;                    // --check
+  int64_t stories = 1000;                // --stories N of --lint, at least 1
   bool help = false;                     // -h, --help
   bool version = false;                  // --version
 };
@@ -28,6 +39,10 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, 
 // The statistics file a run uses: --stats, else the scenario file's path with
 // ".dat" appended, else the built-in scenario's "vellmoras_e.dat".
 std::string StatisticsPathFor(const CliOptions& options);
+// The time that seeds the random source: --seed T, else now. Only T's low 15 bits
+// (the seed) and low 8 bits (the draws discarded after it) count, and a number
+// taken modulo 2^64 keeps them.
+std::time_t SeedTime(const CliOptions& options);
 
 // The usage line, the --help text (every option with an example) and the version.
 extern const char kUsageLine[];

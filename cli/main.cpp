@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/cli_options.h"
+#include "cli/lint.h"
+#include "cli/seen.h"
 #include "cli/story_text.h"
 #include "engine/engine.h"
 #include "engine/start_name.h"
@@ -57,7 +59,18 @@ int Check(const CliOptions& o) {
   return WriteOut(text) ? kExitSuccess : kExitFailure;
 }
 
-// The start name in code page 932, from FILE's first line or --start.
+int Lint(const CliOptions& o) {
+  const LintReport report =
+      LintScenario(o.scenario ? *o.scenario : kBuiltinScenarioFile, o.stories, SeedTime(o));
+  if (!WriteOut(report.text)) return kExitFailure;
+  return report.warnings == 0 ? kExitSuccess : kExitFailure;
+}
+
+int Seen(const CliOptions& o) {
+  return WriteOut(HistoryReport(StatisticsPathFor(o))) ? kExitSuccess : kExitFailure;
+}
+
+// The start name in code page 932, from FILE's first line or --start, cut alike.
 int StartName(const CliOptions& o, std::string& name) {
   if (o.file) {
     if (!ReadStartNameFile(*o.file, name)) {
@@ -65,9 +78,13 @@ int StartName(const CliOptions& o, std::string& name) {
                    std::strerror(errno));
       return kExitFailure;
     }
-  } else if (o.start && !Utf8ToCp932(*o.start, name)) {
-    return UsageError("--start: \"" + *o.start +
-                      "\" is not UTF-8 or has a character without a code page 932 form");
+  } else if (o.start) {
+    std::string converted;
+    if (!Utf8ToCp932(*o.start, converted)) {
+      return UsageError("--start: \"" + *o.start +
+                        "\" is not UTF-8 or has a character without a code page 932 form");
+    }
+    name = FirstLineStartName(converted);
   }
   return kExitSuccess;
 }
@@ -91,7 +108,7 @@ void WarnOfUnknownStartName(const CliOptions& o, const std::string& name) {
 
 int Generate(const CliOptions& o, const std::string& startName) {
   engineSettings.statisticsPath = StatisticsPathFor(o);
-  StartEngine(o.seed ? *o.seed : std::time(nullptr));
+  StartEngine(SeedTime(o));
   bool written = true;
   std::string out;
   for (int64_t i = 0; i < o.count && written; ++i) {
@@ -120,7 +137,16 @@ int Run(int argc, char** argv) {
   if (options.help) return WriteOut(HelpText()) ? kExitSuccess : kExitFailure;
   if (options.version) return WriteOut(VersionText()) ? kExitSuccess : kExitFailure;
   if (options.scenario && !InstallScenarioFile(*options.scenario)) return kExitFailure;
-  if (options.check) return Check(options);
+  switch (options.mode) {
+    case CliMode::Check:
+      return Check(options);
+    case CliMode::Lint:
+      return Lint(options);
+    case CliMode::Seen:
+      return Seen(options);
+    case CliMode::Story:
+      break;
+  }
   std::string startName;
   if (const int status = StartName(options, startName); status != kExitSuccess) return status;
   WarnOfUnknownStartName(options, startName);

@@ -1,0 +1,18 @@
+// vellmoras-cli --lint: the scenario checks for authors, on the installed scenario.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+// The scenario file name that findings on the built-in scenario name: its source's.
+constexpr char kBuiltinScenarioFile[] = "vellmoras.scn";
+
+struct LintReport {
+  std::string text;  // one line per finding, then "N warnings, M notes"
+  int32_t warnings = 0;
+};
+
+// Checks the installed scenario, whose source is file: first from the scenario
+// itself, then in stories generated with seed.
+LintReport LintScenario(const std::string& file, int64_t stories, std::time_t seed);

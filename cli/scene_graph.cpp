@@ -1,0 +1,97 @@
+#include "cli/scene_graph.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/settings.h"
+#include "engine/text_scan.h"
+#include "scenario/cp932.h"
+#include "scenario/scene_table.h"
+
+namespace {
+
+constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
+
+// The alternatives of one line, read from a bounded copy as the run reads it.
+void AddLineCalls(int32_t scene, int32_t index, const char* text, std::vector<SceneCall>& calls) {
+  static char line[kLineCapacity];
+  static CharClass classes[kLineCapacity];
+  const size_t n = strnlen(text, kLineCapacity - 1);
+  std::memcpy(line, text, n);
+  line[n] = '\0';
+  ClassifyText(line, classes, kLineCapacity);
+  if (!IsCallCommand(line, classes)) return;
+  int32_t position = 0;
+  CallAlternative a{};
+  for (int32_t k = 0; NextCallAlternative(line, classes, position, a); ++k) {
+    calls.push_back(SceneCall{scene, index, k, a.conditional, a.modifier,
+                              !IsSceneNumberReference(a.reference), a.reference,
+                              ResolveSceneReference(a.reference)});
+  }
+}
+
+}  // namespace
+
+std::vector<SceneCall> ListSceneCalls() {
+  std::vector<SceneCall> calls;
+  for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
+    const char* const* lines = SceneHeader(n)->textLines;
+    for (int32_t i = 0; lines != nullptr && lines[i] != nullptr; ++i) {
+      AddLineCalls(n, i, lines[i], calls);
+    }
+  }
+  return calls;
+}
+
+std::vector<int32_t> BranchTargets(int32_t n) {
+  const SceneRecord* block = SceneHeader(n);
+  std::vector<int32_t> targets;
+  if (block == nullptr) return targets;
+  for (int32_t k = 0; k < BlockRecordCount(block); ++k) {
+    const int32_t t = block[k].target;
+    if (t != 0 && std::find(targets.begin(), targets.end(), t) == targets.end()) {
+      targets.push_back(t);
+    }
+  }
+  return targets;
+}
+
+bool IsBranchPoint(int32_t n) { return BranchTargets(n).size() >= 2; }
+
+std::vector<bool> ReachableScenes(const std::vector<SceneCall>& calls) {
+  const int32_t count = InstalledSceneCount();
+  std::vector<std::vector<int32_t>> next(static_cast<size_t>(count) + 1);
+  for (int32_t n = 1; n <= count; ++n) next[n] = BranchTargets(n);
+  for (const SceneCall& c : calls) {
+    if (c.modifier == kCall && c.target > 0) next[c.scene].push_back(c.target);
+  }
+  std::vector<bool> reached(static_cast<size_t>(count), false);
+  std::vector<int32_t> open;
+  for (int32_t n : {kStartScene, kFinishedScene}) {
+    if (n <= count) open.push_back(n), reached[n - 1] = true;
+  }
+  while (!open.empty()) {
+    const int32_t n = open.back();
+    open.pop_back();
+    if (n == kEndScene) continue;
+    for (int32_t t : next[n]) {
+      if (t >= 1 && t <= count && !reached[t - 1]) open.push_back(t), reached[t - 1] = true;
+    }
+  }
+  return reached;
+}
+
+int32_t SceneSourceLine(int32_t n) {
+  return sceneSources != nullptr ? sceneSources[n - 1].sceneLine : 0;
+}
+
+int32_t LineSourceLine(int32_t n, int32_t index) {
+  if (sceneSources == nullptr || sceneSources[n - 1].lines == nullptr) return 0;
+  return sceneSources[n - 1].lines[index];
+}
+
+std::string SceneNameUtf8(int32_t n) {
+  std::string name;
+  Cp932ToUtf8ForDisplay(sceneNames[n - 1], name);
+  return name;
+}

@@ -1,0 +1,167 @@
+#include "cli/story_checks.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "cli/scene_graph.h"
+#include "engine/engine.h"
+#include "engine/run_observer.h"
+#include "engine/text_scan.h"
+#include "scenario/cp932.h"
+#include "scenario/scene_state.h"
+
+namespace {
+
+// Bytes a flush adds to the story beyond the line itself: the indent and CR LF.
+constexpr int32_t kFlushExtraBytes = 4;
+
+// Characters of a code page 932 text; a lead byte and its trail count once.
+int32_t CountCharacters(const std::string& text) {
+  int32_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i, ++n) {
+    if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
+  }
+  return n;
+}
+
+// A rule drawn with one character ("-----", "=====") is layout, not a repeated line.
+bool IsRule(const std::string& text) {
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return true;
+  for (char c : text) {
+    if (c != ' ' && c != text[first]) return false;
+  }
+  return true;
+}
+
+// The line's first characters in UTF-8, for a message.
+std::string Excerpt(const std::string& cp932) {
+  constexpr int32_t kExcerptCharacters = 30;
+  size_t end = 0;
+  for (int32_t n = 0; n < kExcerptCharacters && end < cp932.size(); ++n) {
+    end += IsLeadByte(static_cast<unsigned char>(cp932[end])) && end + 1 < cp932.size() ? 2 : 1;
+  }
+  std::string text;
+  Cp932ToUtf8ForDisplay(cp932.substr(0, end), text);
+  return end < cp932.size() ? text + "..." : text;
+}
+
+// Watches one story at a time; where_ is the source line being interpreted.
+class StoryWatch : public RunObserver {
+ public:
+  explicit StoryWatch(LintFindings& findings) : findings_(findings) {
+    for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
+      if (IsBranchPoint(n)) branchPoints_.insert(n);
+    }
+  }
+
+  void BeginStory(int64_t story, int32_t startScene) {
+    story_ = story;
+    where_ = SceneSourceLine(startScene);
+    line_.clear();
+    lines_.clear();
+    choices_.clear();
+    pendingNotFound_ = 0;
+    storyFull_ = false;
+  }
+
+  void EndStory(RunEnd end) {
+    if (end == RunEnd::StepLimit) {
+      Report(where_, LintCheck::RunLimit,
+             "the story ended at the step limit of " +
+                 std::to_string(EngineSettings::kStepLimit) + " lines or scene ends");
+    }
+  }
+
+  void LineTaken(int32_t scene, int32_t index) override { where_ = LineSourceLine(scene, index); }
+
+  void BranchTaken(int32_t scene, int32_t target) override {
+    if (branchPoints_.count(scene) != 0 && !choices_.insert({scene, target}).second) {
+      Report(SceneSourceLine(scene), LintCheck::RepeatedChoice,
+             "branch point \"" + SceneNameUtf8(scene) + "\" took the branch to \"" +
+                 SceneNameUtf8(target) + "\" twice in a story");
+    }
+    where_ = SceneSourceLine(target);
+  }
+
+  void UnsetVariablePrinted(const char* name) override {
+    std::string utf8;
+    Cp932ToUtf8ForDisplay(name, utf8);
+    Report(where_, LintCheck::UnsetVariable,
+           "variable \"" + utf8 + "\" printed before anything set it");
+  }
+
+  void MessageWritten(EngineMessage message) override {
+    if (message == EngineMessage::BracketMismatch) {
+      Report(where_, LintCheck::EngineMessage, "the story holds the bracket message");
+    } else {
+      pendingNotFound_ = where_;  // in the story once the line buffer is flushed
+    }
+  }
+
+  void LineFlushed(const char* text, int32_t length, bool lineEnds) override {
+    if (pendingNotFound_ != 0 && length > 0) {
+      Report(std::exchange(pendingNotFound_, 0), LintCheck::EngineMessage,
+             "the story holds the scene-not-found message");
+    }
+    CheckCapacity(length);
+    line_.append(text, static_cast<size_t>(length));
+    if (!lineEnds) return;
+    CheckRepeated();
+    line_.clear();
+  }
+
+ private:
+  void Report(int32_t line, LintCheck check, std::string message) {
+    findings_.AddFromStory(line, check, story_, std::move(message));
+  }
+
+  void CheckCapacity(int32_t length) {
+    if (storyFull_ || storyBuffer.position + length + kFlushExtraBytes <
+                          EngineSettings::kStoryCapacity - 1) {
+      return;
+    }
+    storyFull_ = true;
+    Report(where_, LintCheck::RunLimit,
+           "the story reached the story buffer's capacity of " +
+               std::to_string(EngineSettings::kStoryCapacity) + " bytes and was cut");
+  }
+
+  void CheckRepeated() {
+    if (CountCharacters(line_) < kRepeatedLineCharacters || IsRule(line_)) return;
+    if (lines_.insert(line_).second) return;
+    Report(where_, LintCheck::RepeatedLine,
+           "the line \"" + Excerpt(line_) + "\" was printed a second time in a story");
+  }
+
+  LintFindings& findings_;
+  std::set<int32_t> branchPoints_;
+  int64_t story_ = 0;
+  int32_t where_ = 0;
+  std::string line_;                                // the story line being flushed
+  std::set<std::string> lines_;                     // long lines of this story
+  std::set<std::pair<int32_t, int32_t>> choices_;   // branch point, target
+  int32_t pendingNotFound_ = 0;                     // line of a message not yet flushed
+  bool storyFull_ = false;
+};
+
+// The history every story of the first half starts from.
+void ForgetVisits() { std::fill(std::begin(sceneState.visits), std::end(sceneState.visits), 0); }
+
+}  // namespace
+
+void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed) {
+  engineSettings.statisticsPath.clear();  // no statistics file
+  StartEngine(seed);
+  StoryWatch watch(findings);
+  runObserver = &watch;
+  const int64_t fresh = stories / 2;
+  for (int64_t story = 0; story < stories; ++story) {
+    if (story <= fresh) ForgetVisits();  // story == fresh begins the growing history
+    watch.BeginStory(story, kStartScene);
+    watch.EndStory(GenerateStory(""));
+  }
+  runObserver = nullptr;
+}
