@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "tests/scene_fixture.h"
 
@@ -163,4 +164,48 @@ TEST(ResolveSceneReference, DigitsOrName) {
     EXPECT_EQ(ResolveSceneReference(c.text), c.scene);
   }
   InstallSceneTable(BuiltinSceneTable());
+}
+
+// Every alternative of a line, read one after another without acting on any: its
+// condition (and whether it holds now), its modifier and its reference.
+TEST_F(CallCommandTest, AlternativesAreReadOneByOne) {
+  struct Alternative {
+    bool conditional;
+    bool applies;
+    int32_t modifier;
+    std::string token;
+    std::string reference;
+  };
+  struct Line {
+    const char* text;
+    std::vector<Alternative> alternatives;
+  } lines[] = {
+      {"{000013}", {{false, true, kCall, "000013", "000013"}}},
+      {"{<%x==1>soup;&+nowhere}",
+       {{true, false, kCall, "soup", "soup"}, {false, true, kRaisePriority, "&+nowhere", "nowhere"}}},
+      {"{!soup<%x==0>#000013}",
+       {{false, true, kDisable, "!soup", "soup"}, {true, true, kEnable, "#000013", "000013"}}},
+      {"{<%x==1 soup}", {}},  // an unclosed condition ends the reading
+      {"text {soup}", {}},    // no call command: nothing begins at the first byte
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.text);
+    std::strncpy(area, l.text, sizeof area - 1);
+    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+    int32_t position = 0;
+    CallAlternative a{};
+    std::vector<Alternative> read;
+    while (NextCallAlternative(area, classes, position, a)) {
+      read.push_back({a.conditional, a.applies, a.modifier, a.token, a.reference});
+    }
+    ASSERT_EQ(read.size(), l.alternatives.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+      EXPECT_EQ(read[i].conditional, l.alternatives[i].conditional) << i;
+      EXPECT_EQ(read[i].applies, l.alternatives[i].applies) << i;
+      EXPECT_EQ(read[i].modifier, l.alternatives[i].modifier) << i;
+      EXPECT_EQ(read[i].token, l.alternatives[i].token) << i;
+      EXPECT_EQ(read[i].reference, l.alternatives[i].reference) << i;
+    }
+    EXPECT_EQ(std::string(lineBuffer.text), "");  // reading writes no message
+  }
 }

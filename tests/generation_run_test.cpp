@@ -1,7 +1,9 @@
 #include "engine/generation_run.h"
 
 #include <string>
+#include <vector>
 
+#include "engine/run_observer.h"
 #include "tests/scene_fixture.h"
 
 namespace {
@@ -286,4 +288,65 @@ TEST_F(GenerateStoryTest, FullStoryIsTheEndItReports) {
   GenerateStory("");
   EXPECT_EQ(storyBuffer.position, EngineSettings::kStoryCapacity - 1);
   EXPECT_EQ(LastRunEnd(), RunEnd::kStoryFull);
+}
+
+namespace {
+
+// Writes down what the hooks report, one entry per call.
+class RecordingObserver : public RunObserver {
+ public:
+  void LineTaken(int32_t scene, int32_t index) override {
+    events.push_back("line " + std::to_string(scene) + "." + std::to_string(index));
+  }
+  void BranchTaken(int32_t scene, int32_t target) override {
+    events.push_back("branch " + std::to_string(scene) + ">" + std::to_string(target));
+  }
+  void UnsetVariablePrinted(const char* name) override {
+    events.push_back(std::string("unset ") + name);
+  }
+  void LineFlushed(const char* text, int32_t length, bool lineEnds) override {
+    events.push_back("flush " + std::string(text, static_cast<size_t>(length)) +
+                     (lineEnds ? "" : " (joined)"));
+  }
+  void MessageWritten(EngineMessage message) override {
+    events.push_back(message == EngineMessage::SceneNotFound ? "not found" : "brackets");
+  }
+  std::vector<std::string> events;
+};
+
+}  // namespace
+
+// The hooks report each step where it happens, and a run without an observer is
+// the same run: the observer only watches.
+TEST_F(GenerateStoryTest, ObserverSeesLinesBranchesPrintsFlushesAndMessages) {
+  AddSystemScenes(table, {"[x]-", "{nowhere}", "[%y]", "(a", "[x=1][x]"}, {{kPlotA}});
+  table.Add("a", {"A"});
+  table.Install();
+  GenerateStory("");
+  const std::string unobserved = StoryText();
+  RecordingObserver observer;
+  runObserver = &observer;
+  GenerateStory("");
+  runObserver = nullptr;
+  EXPECT_EQ(StoryText(), unobserved);
+  const std::vector<std::string> expected = {
+      "line 1.0",
+      "unset x",
+      "flush x (joined)",  // a final "-" joins the next flush
+      "line 1.1",
+      "not found",  // the message waits for the next flush
+      "line 1.2",
+      "unset y",
+      "flush scene \"nowhere\" not found0",
+      "line 1.3",
+      "brackets",
+      "flush illegal parenthesis in message \"(a\" mismatch found at count of ()",
+      "line 1.4",
+      "flush 1",
+      "branch 1>8",
+      "line 8.0",
+      "flush A",
+      "branch 6>7",
+  };
+  EXPECT_EQ(observer.events, expected);
 }

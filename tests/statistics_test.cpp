@@ -305,6 +305,23 @@ TEST_F(StatisticsTest, BareNameLivesInTheCurrentFolder) {
   EXPECT_TRUE(OtherFiles().empty());
 }
 
+// An empty path names no file: the start reads nothing (not even a file in the
+// current folder) and the save writes nothing.
+TEST_F(StatisticsTest, EmptyPathReadsAndWritesNothing) {
+  const std::string before = std::filesystem::current_path();
+  ASSERT_EQ(::chdir(folder.c_str()), 0);
+  WriteFile(path, Records(kRecords));
+  engineSettings.statisticsPath.clear();
+  StartEngine(5);
+  EXPECT_EQ(sceneState.visits[0], 0);  // the file in the folder holds 10
+  sceneState.visits[0] = 7;
+  SaveStatistics();
+  ASSERT_EQ(::chdir(before.c_str()), 0);
+  EXPECT_EQ(sceneState.saveCount[1], 0);
+  EXPECT_EQ(ReadFile(path), Records(kRecords));
+  EXPECT_TRUE(OtherFiles().empty());
+}
+
 // A path that names a folder, or one in a folder that does not exist, cannot take
 // the file: the save stays silent, creates nothing and keeps the counters.
 TEST_F(StatisticsTest, SaveToAPathThatCannotTakeTheFileIsSilent) {
