@@ -111,28 +111,33 @@ bool SelectMode(CliOptions& o, const std::string&, std::string& error) {
 
 const Option kFile = {
     nullptr, nullptr, nullptr, kStory, SetFile,
-    "a text file whose first line names the start scene (at most\n"
-    "255 bytes, up to the first carriage return, code page 932)",
+    "a text file whose first line names the start scene (at\n"
+    "most 255 bytes, up to the first carriage return, code\n"
+    "page 932)",
     "start.txt"};
 
 const Option kOptions[] = {
     {"-s", "--start", "NAME", kStory, SetText<&CliOptions::start>,
-     "start at the scene named NAME (UTF-8; cut to 255 bytes in code\n"
-     "page 932, as FILE's first line is); not together with FILE",
+     "start at the scene named NAME (UTF-8; cut to 255 bytes\n"
+     "in code page 932, as FILE's first line is); not\n"
+     "together with FILE",
      "--start vellmora_novels"},
     {"-n", "--count", "N", kStory, SetRepeat<&CliOptions::count>,
-     "N stories in a row, separated by a form feed line (default 1)", "--count 3"},
+     "N stories in a row, separated by a form feed line\n"
+     "(default 1)",
+     "--count 3"},
     {nullptr, "--raw", nullptr, kStory, SetFlag<&CliOptions::raw>,
      "the engine's own bytes: code page 932, CR LF line ends\n"
      "(default: UTF-8, LF line ends)",
      "--raw > story.txt"},
     {nullptr, "--seed", "T", kStory | kLint, SetSeed,
-     "seed the random source with T (a whole number from 0, taken\n"
-     "modulo 2^64) instead of the clock time, so that a run repeats",
+     "seed the random source with T (a whole number from 0,\n"
+     "taken modulo 2^64) instead of the clock time, so that a\n"
+     "run repeats",
      "--seed 42 --no-save"},
     {nullptr, "--stats", "FILE", kStory | kSeen, SetText<&CliOptions::statsPath>,
-     "the visit statistics file (default vellmoras_e.dat, or the\n"
-     "--scenario file's path with .dat appended)",
+     "the visit statistics file (default vellmoras_e.dat, or\n"
+     "the --scenario file's path with .dat appended)",
      "--stats /tmp/visits.dat"},
     {nullptr, "--no-save", nullptr, kStory, SetFlag<&CliOptions::noSave>,
      "read the statistics file but do not write it", "--no-save"},
@@ -141,18 +146,19 @@ const Option kOptions[] = {
      "built-in scenario",
      "--scenario my.scn"},
     {nullptr, "--check", nullptr, Bit(CliMode::Check), SelectMode<CliMode::Check>,
-     "validate the scenario (built-in, or --scenario FILE), print\n"
-     "its size-and-shape figures and generate nothing",
+     "validate the scenario (built-in, or --scenario FILE),\n"
+     "print its size-and-shape figures and generate nothing",
      "--check --scenario my.scn"},
     {nullptr, "--lint", nullptr, kLint, SelectMode<CliMode::Lint>,
-     "check the scenario for what a reader would otherwise meet in\n"
-     "a story, and list each finding at its line (below)",
+     "check the scenario for what a reader would otherwise\n"
+     "meet in a story, and list each finding at its line\n"
+     "(below)",
      "--lint --scenario my.scn --seed 1"},
     {nullptr, "--stories", "N", kLint, SetRepeat<&CliOptions::stories>,
      "stories that --lint generates and watches (default 1000)", "--lint --stories 5000"},
     {nullptr, "--seen", nullptr, kSeen, SelectMode<CliMode::Seen>,
-     "show the reader's history from the statistics file (below);\n"
-     "nothing is written",
+     "show the reader's history from the statistics file\n"
+     "(below); nothing is written",
      "--seen --stats /tmp/visits.dat"},
     {"-h", "--help", nullptr, kAnyMode, SetFlag<&CliOptions::help>, "show this help and exit",
      "--help"},
