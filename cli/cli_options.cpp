@@ -109,12 +109,15 @@ bool SelectMode(CliOptions& o, const std::string&, std::string& error) {
   return true;
 }
 
-const Option kFile = {
-    nullptr, nullptr, nullptr, kStory, SetFile,
-    "a text file whose first line names the start scene (at\n"
-    "most 255 bytes, up to the first carriage return, code\n"
-    "page 932)",
-    "start.txt"};
+const Option kFile = {nullptr,
+                      nullptr,
+                      nullptr,
+                      kStory,
+                      SetFile,
+                      "a text file whose first line names the start scene (at\n"
+                      "most 255 bytes, up to the first carriage return, code\n"
+                      "page 932)",
+                      "start.txt"};
 
 const Option kOptions[] = {
     {"-s", "--start", "NAME", kStory, SetText<&CliOptions::start>,

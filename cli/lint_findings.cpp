@@ -9,9 +9,9 @@ struct CheckInfo {
 
 // By LintCheck.
 constexpr CheckInfo kChecks[] = {
-    {"unknown-name", true},     {"shadowed-name", true}, {"endless-call", true},
-    {"unreachable", false},     {"duplicate-name", false}, {"unset-variable", true},
-    {"repeated-line", true},    {"repeated-choice", false}, {"run-limit", true},
+    {"unknown-name", true},   {"shadowed-name", true},    {"endless-call", true},
+    {"unreachable", false},   {"duplicate-name", false},  {"unset-variable", true},
+    {"repeated-line", true},  {"repeated-choice", false}, {"run-limit", true},
     {"engine-message", true},
 };
 
@@ -25,8 +25,7 @@ void LintFindings::Add(int32_t line, LintCheck check, std::string message) {
   entries_.try_emplace({line, check}, Entry{std::move(message)});
 }
 
-void LintFindings::AddFromStory(int32_t line, LintCheck check, int64_t story,
-                                std::string message) {
+void LintFindings::AddFromStory(int32_t line, LintCheck check, int64_t story, std::string message) {
   Entry& e = entries_.try_emplace({line, check}, Entry{std::move(message)}).first->second;
   if (e.lastStory == story) return;
   e.lastStory = story;
@@ -39,9 +38,7 @@ int32_t LintFindings::Warnings() const {
   return n;
 }
 
-int32_t LintFindings::Notes() const {
-  return static_cast<int32_t>(entries_.size()) - Warnings();
-}
+int32_t LintFindings::Notes() const { return static_cast<int32_t>(entries_.size()) - Warnings(); }
 
 std::string LintFindings::Format(const std::string& file, int64_t stories) const {
   std::string text;

@@ -38,8 +38,8 @@ class LintFindings {
  private:
   struct Entry {
     std::string message;
-    int64_t stories = 0;      // stories it was seen in; 0 for the scenario itself
-    int64_t lastStory = -1;   // the story that counted last
+    int64_t stories = 0;     // stories it was seen in; 0 for the scenario itself
+    int64_t lastStory = -1;  // the story that counted last
   };
   std::map<std::pair<int32_t, LintCheck>, Entry> entries_;
 };

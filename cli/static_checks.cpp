@@ -34,10 +34,11 @@ void CheckCall(const SceneCall& c, const ScenesByName& names, LintFindings& find
   const int32_t line = LineSourceLine(c.scene, c.lineIndex);
   const std::string quoted = "\"" + Utf8(c.reference) + "\"";
   if (c.target == 0) {
-    findings.Add(line, LintCheck::UnknownName,
-                 "call of " + quoted + " names no scene" +
-                     (c.byName ? "" : "; the scenario has " +
-                                          std::to_string(InstalledSceneCount()) + " scenes"));
+    findings.Add(
+        line, LintCheck::UnknownName,
+        "call of " + quoted + " names no scene" +
+            (c.byName ? ""
+                      : "; the scenario has " + std::to_string(InstalledSceneCount()) + " scenes"));
     return;
   }
   const auto bearers = names.find(c.reference);

@@ -70,8 +70,8 @@ class StoryWatch : public RunObserver {
   void EndStory(RunEnd end) {
     if (end == RunEnd::StepLimit) {
       Report(where_, LintCheck::RunLimit,
-             "the story ended at the step limit of " +
-                 std::to_string(EngineSettings::kStepLimit) + " lines or scene ends");
+             "the story ended at the step limit of " + std::to_string(EngineSettings::kStepLimit) +
+                 " lines or scene ends");
     }
   }
 
@@ -119,8 +119,8 @@ class StoryWatch : public RunObserver {
   }
 
   void CheckCapacity(int32_t length) {
-    if (storyFull_ || storyBuffer.position + length + kFlushExtraBytes <
-                          EngineSettings::kStoryCapacity - 1) {
+    if (storyFull_ ||
+        storyBuffer.position + length + kFlushExtraBytes < EngineSettings::kStoryCapacity - 1) {
       return;
     }
     storyFull_ = true;
@@ -140,10 +140,10 @@ class StoryWatch : public RunObserver {
   std::set<int32_t> branchPoints_;
   int64_t story_ = 0;
   int32_t where_ = 0;
-  std::string line_;                                // the story line being flushed
-  std::set<std::string> lines_;                     // long lines of this story
-  std::set<std::pair<int32_t, int32_t>> choices_;   // branch point, target
-  int32_t pendingNotFound_ = 0;                     // line of a message not yet flushed
+  std::string line_;                               // the story line being flushed
+  std::set<std::string> lines_;                    // long lines of this story
+  std::set<std::pair<int32_t, int32_t>> choices_;  // branch point, target
+  int32_t pendingNotFound_ = 0;                    // line of a message not yet flushed
   bool storyFull_ = false;
 };
 

@@ -7,8 +7,8 @@
 
 // The engine's messages that become part of a story.
 enum class EngineMessage : int32_t {
-  SceneNotFound,     // a call command names no scene
-  BracketMismatch,   // a scenario line's brackets do not balance
+  SceneNotFound,    // a call command names no scene
+  BracketMismatch,  // a scenario line's brackets do not balance
 };
 
 class RunObserver {

@@ -182,7 +182,8 @@ TEST_F(CallCommandTest, AlternativesAreReadOneByOne) {
   } lines[] = {
       {"{000013}", {{false, true, kCall, "000013", "000013"}}},
       {"{<%x==1>soup;&+nowhere}",
-       {{true, false, kCall, "soup", "soup"}, {false, true, kRaisePriority, "&+nowhere", "nowhere"}}},
+       {{true, false, kCall, "soup", "soup"},
+        {false, true, kRaisePriority, "&+nowhere", "nowhere"}}},
       {"{!soup<%x==0>#000013}",
        {{false, true, kDisable, "!soup", "soup"}, {true, true, kEnable, "#000013", "000013"}}},
       {"{<%x==1 soup}", {}},  // an unclosed condition ends the reading

@@ -138,9 +138,9 @@ TEST_F(CliTest, HelpShowsEveryOptionWithAnExampleAndVersionExitZero) {
   const Result help = Run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option : {"--start", "--count", "--raw", "--seed", "--stats", "--no-save",
-                             "--scenario", "--check", "--lint", "--stories", "--seen", "--help",
-                             "--version"}) {
+  for (const char* option :
+       {"--start", "--count", "--raw", "--seed", "--stats", "--no-save", "--scenario", "--check",
+        "--lint", "--stories", "--seen", "--help", "--version"}) {
     SCOPED_TRACE(option);
     EXPECT_GE(Count(help.out, option), 2u);  // described, and used in an example
   }
@@ -476,17 +476,18 @@ TEST_F(CliLintTest, EachCheckReportsAtItsLine) {
 // double-byte characters twice: nothing to report.
 TEST_F(CliLintTest, ACleanScenarioHasNoFinding) {
   const std::string aLine39 = std::string(39, 'x');
-  std::string wide39;  // 39 characters, 78 bytes
+  std::string wide39;                                     // 39 characters, 78 bytes
   for (int i = 0; i < 39; ++i) wide39 += "\xE3\x81\x82";  // あ
-  const Result r = Lint(LintScenario("[hat=cap][%count=2]\n"
-                                     "{<%count==0>000008}\n"
-                                     "{pick}\n"
-                                     "[%count] [hat]\n" +
-                                     aLine39 + "\n" + aLine39 + "\n" + wide39 + "\n" + wide39 +
-                                     "\n" + std::string(60, '-') + "\n" + std::string(60, '-') +
-                                     "\n"
-                                     "@scene 9 pick\n@branch 10\n@branch 11\n"
-                                     "@scene 10 ten\nten\n@scene 11 eleven\neleven\n"));
+  const Result r =
+      Lint(LintScenario("[hat=cap][%count=2]\n"
+                        "{<%count==0>000008}\n"
+                        "{pick}\n"
+                        "[%count] [hat]\n" +
+                        aLine39 + "\n" + aLine39 + "\n" + wide39 + "\n" + wide39 + "\n" +
+                        std::string(60, '-') + "\n" + std::string(60, '-') +
+                        "\n"
+                        "@scene 9 pick\n@branch 10\n@branch 11\n"
+                        "@scene 10 ten\nten\n@scene 11 eleven\neleven\n"));
   EXPECT_EQ(r.out, "0 warnings, 0 notes\n") << r.out;
   EXPECT_EQ(r.status, 0);
 }

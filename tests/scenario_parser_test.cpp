@@ -83,20 +83,20 @@ TEST(ParseScenario, ReadsScenesLinesBranchesAndLabels) {
 // loaded table; comments, empty lines and directives take lines too.
 TEST(ParseScenario, KeepsTheSourceLineOfEveryScenarioLine) {
   const Parsed p = Parse(
-      "@# comment\n"                              // 1
-      "@scene 1 s1\n"                             // 2
-      "@label [start]\n"                          // 3
-      "\n"                                        // 4
-      "first\r\n"                                 // 5
-      "@empty\n"                                  // 6
-      "@@third\n"                                 // 7
+      "@# comment\n"                             // 1
+      "@scene 1 s1\n"                            // 2
+      "@label [start]\n"                         // 3
+      "\n"                                       // 4
+      "first\r\n"                                // 5
+      "@empty\n"                                 // 6
+      "@@third\n"                                // 7
       "@scene 2 s2\n@scene 3 s3\n@scene 4 s4\n"  // 8 to 10
-      "@scene 5 s5\n@scene 6 s6\n"                // 11, 12
-      "@scene 7 s7\n"                             // 13
-      "@nolines\n"                                // 14
-      "@scene 8 s8\n"                             // 15
-      "@branch 1\n"                               // 16
-      "last\n");                                  // 17
+      "@scene 5 s5\n@scene 6 s6\n"               // 11, 12
+      "@scene 7 s7\n"                            // 13
+      "@nolines\n"                               // 14
+      "@scene 8 s8\n"                            // 15
+      "@branch 1\n"                              // 16
+      "last\n");                                 // 17
   ASSERT_TRUE(p.ok) << ErrorList(p.errors);
   EXPECT_EQ(p.scenario.scenes[0].sourceLine, 2);
   EXPECT_EQ(p.scenario.scenes[0].lineSources, (std::vector<int32_t>{5, 6, 7}));
