@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cli/scene_graph.h"
 #include "engine/engine.h"
@@ -63,15 +64,19 @@ class StoryWatch : public RunObserver {
     line_.clear();
     lines_.clear();
     choices_.clear();
-    pendingNotFound_ = 0;
+    pendingNotFound_.clear();
     storyFull_ = false;
   }
 
+  // Every way a run can end is named here, so that a new one cannot pass unseen.
   void EndStory(RunEnd end) {
-    if (end == RunEnd::StepLimit) {
-      Report(where_, LintCheck::RunLimit,
-             "the story ended at the step limit of " + std::to_string(EngineSettings::kStepLimit) +
-                 " lines or scene ends");
+    switch (end) {
+      case RunEnd::Finished:
+        return;
+      case RunEnd::StepLimit:
+        return Report(where_, LintCheck::RunLimit,
+                      "the story ended at the step limit of " +
+                          std::to_string(EngineSettings::kStepLimit) + " lines or scene ends");
     }
   }
 
@@ -97,14 +102,16 @@ class StoryWatch : public RunObserver {
     if (message == EngineMessage::BracketMismatch) {
       Report(where_, LintCheck::EngineMessage, "the story holds the bracket message");
     } else {
-      pendingNotFound_ = where_;  // in the story once the line buffer is flushed
+      pendingNotFound_.push_back(where_);  // in the story once the line buffer is flushed
     }
   }
 
   void LineFlushed(const char* text, int32_t length, bool lineEnds) override {
-    if (pendingNotFound_ != 0 && length > 0) {
-      Report(std::exchange(pendingNotFound_, 0), LintCheck::EngineMessage,
-             "the story holds the scene-not-found message");
+    if (length > 0) {
+      for (int32_t line : pendingNotFound_) {
+        Report(line, LintCheck::EngineMessage, "the story holds the scene-not-found message");
+      }
+      pendingNotFound_.clear();
     }
     CheckCapacity(length);
     line_.append(text, static_cast<size_t>(length));
@@ -143,7 +150,7 @@ class StoryWatch : public RunObserver {
   std::string line_;                               // the story line being flushed
   std::set<std::string> lines_;                    // long lines of this story
   std::set<std::pair<int32_t, int32_t>> choices_;  // branch point, target
-  int32_t pendingNotFound_ = 0;                    // line of a message not yet flushed
+  std::vector<int32_t> pendingNotFound_;           // lines of messages not yet flushed
   bool storyFull_ = false;
 };
 
