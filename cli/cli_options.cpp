@@ -1,5 +1,6 @@
 #include "cli/cli_options.h"
 
+#include <algorithm>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -280,7 +281,8 @@ std::string HelpEntry(const Option& option) {
   if (option.longName == nullptr) label = "  FILE";
   if (option.longName != nullptr) label += option.longName;
   if (option.valueName != nullptr) label += std::string(" ") + option.valueName;
-  std::string text = label + std::string(kHelpColumn - label.size(), ' ');
+  std::string text =
+      label + std::string(kHelpColumn - std::min(label.size(), kHelpColumn - 1), ' ');
   for (const char* c = option.help; *c != '\0'; ++c) {
     text += *c;
     if (*c == '\n') text += std::string(kHelpColumn, ' ');
