@@ -311,9 +311,10 @@ name two scenes bear, called by no one). From N stories, some from a fresh
 history and some on a history that grows, with no statistics file read or
 written: unset-variable (printed before anything set it), repeated-line (a line
 of 40 or more characters printed twice in a story), run-limit (a story ended at
-the step limit or the story buffer's capacity), engine-message (a not-found or
-bracket message in a story), and notes for repeated-choice (a branch point took
-the same branch twice in a story). The same --seed gives the same findings.
+the step limit, the story buffer's capacity or the work budget), engine-message
+(a not-found or bracket message in a story), and notes for repeated-choice (a
+branch point took the same branch twice in a story). The same --seed gives the
+same findings.
 
 --seen reads the statistics file and shows, for each branch point that scene 1
 reaches, the scenes it branches to with their visits, marking the ones never

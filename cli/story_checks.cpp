@@ -65,18 +65,26 @@ class StoryWatch : public RunObserver {
     lines_.clear();
     choices_.clear();
     pendingNotFound_.clear();
-    storyFull_ = false;
+    filledAt_ = 0;
   }
 
   // Every way a run can end is named here, so that a new one cannot pass unseen.
   void EndStory(RunEnd end) {
     switch (end) {
-      case RunEnd::Finished:
+      case RunEnd::kEndScene:
         return;
-      case RunEnd::StepLimit:
+      case RunEnd::kStepLimit:
         return Report(where_, LintCheck::RunLimit,
                       "the story ended at the step limit of " +
                           std::to_string(EngineSettings::kStepLimit) + " lines or scene ends");
+      case RunEnd::kWorkBudget:
+        return Report(where_, LintCheck::RunLimit,
+                      "the story ended when the run had spent its work budget of " +
+                          std::to_string(engineSettings.workBudget) + " bytes scanned");
+      case RunEnd::kStoryFull:
+        return Report(filledAt_ != 0 ? filledAt_ : where_, LintCheck::RunLimit,
+                      "the story reached the story buffer's capacity of " +
+                          std::to_string(EngineSettings::kStoryCapacity) + " bytes and was cut");
     }
   }
 
@@ -113,7 +121,10 @@ class StoryWatch : public RunObserver {
       }
       pendingNotFound_.clear();
     }
-    CheckCapacity(length);
+    if (filledAt_ == 0 &&
+        storyBuffer.position + length + kFlushExtraBytes >= EngineSettings::kStoryCapacity - 1) {
+      filledAt_ = where_;  // this flush fills the story
+    }
     line_.append(text, static_cast<size_t>(length));
     if (!lineEnds) return;
     CheckRepeated();
@@ -123,17 +134,6 @@ class StoryWatch : public RunObserver {
  private:
   void Report(int32_t line, LintCheck check, std::string message) {
     findings_.AddFromStory(line, check, story_, std::move(message));
-  }
-
-  void CheckCapacity(int32_t length) {
-    if (storyFull_ ||
-        storyBuffer.position + length + kFlushExtraBytes < EngineSettings::kStoryCapacity - 1) {
-      return;
-    }
-    storyFull_ = true;
-    Report(where_, LintCheck::RunLimit,
-           "the story reached the story buffer's capacity of " +
-               std::to_string(EngineSettings::kStoryCapacity) + " bytes and was cut");
   }
 
   void CheckRepeated() {
@@ -151,7 +151,7 @@ class StoryWatch : public RunObserver {
   std::set<std::string> lines_;                    // long lines of this story
   std::set<std::pair<int32_t, int32_t>> choices_;  // branch point, target
   std::vector<int32_t> pendingNotFound_;           // lines of messages not yet flushed
-  bool storyFull_ = false;
+  int32_t filledAt_ = 0;                           // the line whose flush filled the story
 };
 
 // The history every story of the first half starts from.
@@ -168,7 +168,8 @@ void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed) {
   for (int64_t story = 0; story < stories; ++story) {
     if (story <= fresh) ForgetVisits();  // story == fresh begins the growing history
     watch.BeginStory(story, kStartScene);
-    watch.EndStory(GenerateStory(""));
+    GenerateStory("");
+    watch.EndStory(LastRunEnd());
   }
   runObserver = nullptr;
 }

@@ -170,8 +170,9 @@ TEST_F(CliTest, ReadsAreBounded) {
   fs::resize_file(huge, (size_t{64} << 20) + 1);
   const Result big = Run({"--scenario", "huge.scn"});
   EXPECT_EQ(big.status, 1);
-  EXPECT_EQ(big.err, "vellmoras-cli: huge.scn: larger than 64 MiB; a scenario file is at most "
-                     "that size\n");
+  EXPECT_EQ(big.err,
+            "vellmoras-cli: huge.scn: larger than 64 MiB; a scenario file is at most "
+            "that size\n");
   // /dev/zero never ends: read whole, it would exhaust memory. Its name is empty.
   const Result zero = Run({"/dev/zero", "--no-save", "--seed", "1"});
   EXPECT_EQ(zero.status, 0);
@@ -411,6 +412,8 @@ class CliLintTest : public CliTest {
 // One small scenario per check, each showing its finding at its line.
 TEST_F(CliLintTest, EachCheckReportsAtItsLine) {
   const std::string paragraph = "This line is long enough to count as a paragraph of prose.";
+  std::string printsOfD = "p";  // a deep group printed 1364 times on one line
+  for (int i = 0; i < 1364; ++i) printsOfD += "[d]";
   struct Case {
     const char* check;
     std::string body;  // from line 15
@@ -448,6 +451,11 @@ TEST_F(CliLintTest, EachCheckReportsAtItsLine) {
        "f.scn:16: warning: the story ended at the step limit of 30000 lines or scene ends (in 4 "
        "of 4 stories) [run-limit]"},
       {"run-limit at the story's capacity", "", ""},  // filled in below
+      {"run-limit at the work budget",
+       "[d=" + std::string(9, '(') + std::string(980, 'v') + "(x|y)" + std::string(9, ')') + "]\n" +
+           printsOfD + "\n{000008}\n",
+       "f.scn:16: warning: the story ended when the run had spent its work budget of 250000000 "
+       "bytes scanned (in 4 of 4 stories) [run-limit]"},
       {"engine-message, brackets", "(a\n",
        "f.scn:15: warning: the story holds the bracket message (in 4 of 4 stories) "
        "[engine-message]"},
