@@ -106,6 +106,13 @@ void WarnOfUnknownStartName(const CliOptions& o, const std::string& name) {
                             : "");
 }
 
+// One line for each thing that befell the statistics file; the run still succeeds.
+void ReportStatistics() {
+  for (const StatisticsNote& note : TakeStatisticsNotes()) {
+    std::fprintf(stderr, "vellmoras-cli: %s\n", DescribeStatisticsNote(note).c_str());
+  }
+}
+
 int Generate(const CliOptions& o, const std::string& startName) {
   engineSettings.statisticsPath = StatisticsPathFor(o);
   StartEngine(SeedTime(o));
@@ -120,8 +127,11 @@ int Generate(const CliOptions& o, const std::string& startName) {
     if (i + 1 < o.count) out += StorySeparator(o.raw);
     written = WriteOut(out);
   }
-  if (!o.noSave) SaveStatistics();
-  if (std::fflush(stdout) != 0 || !written) {
+  // Stories that never reached their reader are not counted as seen.
+  const bool delivered = std::fflush(stdout) == 0 && written;
+  if (delivered && !o.noSave) SaveStatistics();
+  ReportStatistics();
+  if (!delivered) {
     std::fprintf(stderr, "vellmoras-cli: cannot write to standard output\n");
     return kExitFailure;
   }

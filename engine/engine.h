@@ -4,5 +4,6 @@
 #include "engine/generation_run.h"  // GenerateStory
 #include "engine/settings.h"        // EngineSettings, engineSettings
 #include "engine/statistics.h"      // StartEngine, SaveStatistics
+#include "engine/statistics_report.h"  // TakeStatisticsNotes
 #include "engine/story_output.h"    // storyBuffer
 #include "scenario/scene_table.h"   // InstallSceneTable

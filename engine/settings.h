@@ -5,6 +5,7 @@
 // tests can change them before a run; there is no configuration file.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +40,8 @@ struct EngineSettings {
   // The visit statistics file, opened by this path (relative: the current directory).
   // Empty: no file, so that nothing is read or written.
   std::string statisticsPath = "vellmoras_e.dat";
+  // Longest wait of a save for another process's save of the same file to end.
+  std::chrono::milliseconds statisticsLockWait{5000};
 };
 
 extern EngineSettings engineSettings;

@@ -6,12 +6,15 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <ctime>
 #include <limits>
 #include <string>
 
+#include "engine/file_lock.h"
+#include "engine/file_replace.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/statistics_records.h"
+#include "engine/statistics_report.h"
 #include "engine/variables.h"
 #include "scenario/scene_state.h"
 #include "scenario/scene_table.h"
@@ -20,86 +23,28 @@ int32_t statisticsRecordCount = 0;
 
 namespace {
 
-// Characters one number of a record may take, sign included ("%12ld").
-constexpr int kNumberWidth = 12;
 // Draws discarded after seeding: the low 8 bits of the time plus this.
 constexpr int kMinimumDiscards = 10;
-
-// Names tried for the temporary file before a save gives up, and the length of
-// the random suffix of each ("<path>.XXXXXX").
-constexpr int kTemporaryAttempts = 100;
-constexpr int kTemporarySuffixLength = 6;
+// Beside the statistics file: its lock, and the copy of a file that was no
+// statistics file.
+constexpr char kLockSuffix[] = ".lock";
+constexpr char kBadSuffix[] = ".bad";
+// Permission bits that let someone write a file.
+constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 
 // A process in which StartEngine never ran must not replace a stored file.
 bool engineStarted = false;
 
-void ClearStoredCounters() {
-  for (int32_t i = 0; i < kMaxScenes; ++i) {
-    sceneState.visits[i] = 0;
-    sceneState.saveCount[i] = 0;
-  }
-}
+// Each stored scene's visits as this process last read them from the file or wrote
+// them to it: what it has added since is its own visits minus these.
+int32_t loadedVisits[kMaxScenes];
 
-bool IsBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// The file's records as read, and then the records a save writes.
+StoredCounters fileCounters;
 
-// Reads one number as "%12ld" does: white space skipped, then an optional sign and
-// digits, at most kNumberWidth characters; the byte that ends it stays unread.
-// Returns 1 with value set, 0 when no number begins here, -1 when the number lies
-// outside the signed 32-bit range.
-int ReadNumber(std::FILE* file, int32_t& value) {
-  int c = std::getc(file);
-  while (IsBlank(c)) c = std::getc(file);
-  int taken = 0;
-  bool negative = false;
-  if (c == '+' || c == '-') {
-    negative = c == '-';
-    ++taken;
-    c = std::getc(file);
-  }
-  int64_t magnitude = 0;
-  int digits = 0;
-  while (taken < kNumberWidth && c >= '0' && c <= '9') {
-    magnitude = magnitude * 10 + (c - '0');  // 12 digits fit in 64 bits
-    ++digits;
-    ++taken;
-    c = std::getc(file);
-  }
-  if (c != EOF) std::ungetc(c, file);
-  if (digits == 0) return 0;
-  const int64_t number = negative ? -magnitude : magnitude;
-  if (number < std::numeric_limits<int32_t>::min() ||
-      number > std::numeric_limits<int32_t>::max()) {
-    return -1;
-  }
-  value = static_cast<int32_t>(number);
-  return 1;
-}
-
-// One record, "%12ld%12ld": the count of numbers converted (0 to 2), or -1 when a
-// number does not fit, which makes the record unreadable.
-int ReadRecord(std::FILE* file, int32_t& visits, int32_t& saveCount) {
-  const int first = ReadNumber(file, visits);
-  if (first <= 0) return first;
-  const int second = ReadNumber(file, saveCount);
-  if (second < 0) return -1;
-  return 1 + second;
-}
-
-// Reads exactly statisticsRecordCount records; one record more makes the file bad.
-bool ReadRecords(std::FILE* file) {
-  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
-    int32_t visits = 0;
-    int32_t saveCount = 0;
-    const int read = ReadRecord(file, visits, saveCount);
-    if (read <= 0) return false;  // too short, or a number out of range
-    sceneState.visits[i] = visits;
-    if (read == 2) sceneState.saveCount[i] = saveCount;
-  }
-  int32_t visits = 0;
-  int32_t saveCount = 0;
-  return ReadRecord(file, visits, saveCount) == 0;  // anything numeric: too long
+void Note(StatisticsNoteKind kind, const std::string& path, int error = 0,
+          const std::string& keptAs = {}) {
+  AddStatisticsNote({kind, path, keptAs, error});
 }
 
 int32_t CountScenes() {
@@ -114,6 +59,15 @@ void ClearSceneState() {
     sceneState.priority[i] = 0;
     sceneState.visits[i] = 0;
     sceneState.saveCount[i] = 0;
+    loadedVisits[i] = 0;
+  }
+}
+
+void ClearStoredCounters() {
+  for (int32_t i = 0; i < kMaxScenes; ++i) {
+    sceneState.visits[i] = 0;
+    sceneState.saveCount[i] = 0;
+    loadedVisits[i] = 0;
   }
 }
 
@@ -121,76 +75,124 @@ int32_t NextSaveCount(int32_t saveCount) {
   return saveCount < std::numeric_limits<int32_t>::max() ? saveCount + 1 : saveCount;
 }
 
-// Creates a new, empty file beside path under a name no other file has,
-// "<path>.XXXXXX": O_EXCL makes another saving process or a stray file or folder
-// of a candidate name move on to the next name instead of clashing. The new file
-// takes the old file's permissions when there is one (the rename must not change
-// them), otherwise the umask's. Returns the descriptor with temp set, or -1.
-int CreateTemporary(const std::string& path, std::string& temp) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  // Not the engine's random source: a save must not change the stories' sequence.
-  uint64_t state = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
-                   (static_cast<uint64_t>(::getpid()) << 40);
-  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    temp = path + '.';
-    for (int i = 0; i < kTemporarySuffixLength; ++i) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      temp += kLetters[(state >> 33) % (sizeof kLetters - 1)];
-    }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) {
-      if (errno == EEXIST) continue;
-      return -1;
-    }
-    struct stat old {};
-    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
-    return fd;
-  }
-  return -1;
+int32_t ClampToCounter(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
 }
 
-// Writes every record, with its saveCount already raised, into a new temporary
-// file beside path and forces it to the disk. Returns false when any step fails,
-// with the temporary file removed again; otherwise temp names it.
-bool WriteRecords(const std::string& path, std::string& temp) {
-  const int fd = CreateTemporary(path, temp);
-  if (fd < 0) return false;
-  std::FILE* file = ::fdopen(fd, "w");
+// Reads the regular file open at fd into fileCounters. When it does not read as
+// this scenario's statistics and badCopy is not empty, its bytes are first copied
+// there. Returns whether it read; error is the copy's errno, or 0.
+bool ReadOpenFile(const OpenedFile& opened, const std::string& badCopy, int& error) {
+  error = 0;
+  std::FILE* file = ::fdopen(opened.fd, "r");
   if (file == nullptr) {
-    ::close(fd);
-    ::unlink(temp.c_str());
+    error = errno;
+    ::close(opened.fd);
     return false;
   }
-  bool ok = true;
-  for (int32_t i = 0; i < statisticsRecordCount && ok; ++i) {
-    ok = std::fprintf(file, "%12ld%12ld\n", static_cast<long>(sceneState.visits[i]),
-                      static_cast<long>(NextSaveCount(sceneState.saveCount[i]))) > 0;
+  const bool good = ReadStatisticsRecords(file, statisticsRecordCount, fileCounters);
+  if (!good && !badCopy.empty()) error = CopyFileTo(::fileno(file), opened.info, badCopy);
+  std::fclose(file);
+  return good;
+}
+
+// The save may go ahead: the path is missing or a regular file with a write bit
+// that this process may write, in a folder it may write. Otherwise notes why not.
+bool MayReplace(const std::string& path, const std::string& target) {
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) return Note(StatisticsNoteKind::kNotRegularFile, path), false;
+    if ((info.st_mode & kAnyWriteBit) == 0 ||
+        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+      return Note(StatisticsNoteKind::kReadOnlyFile, path), false;
+    }
+  } else if (errno != ENOENT) {
+    return Note(StatisticsNoteKind::kSaveFailed, path, errno), false;
   }
-  ok = ok && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
-  ok = (std::fclose(file) == 0) && ok;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
+  const std::string folder = FolderPrefix(target);
+  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    const int error = errno;
+    const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
+    Note(readOnly ? StatisticsNoteKind::kReadOnlyFolder : StatisticsNoteKind::kSaveFailed, path,
+         error);
+    return false;
+  }
+  return true;
 }
 
-// A file that exists but that this process may not write (a read-only file) is
-// left as it is: the rename would otherwise replace it. A missing file is writable.
-bool MayReplace(const std::string& path) {
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
-  return errno == ENOENT;
+// Puts into fileCounters what the file holds now; a missing file, or one that is
+// no statistics file (kept beside it first), counts as holding what this process
+// loaded, so that the save writes its own counters. Fills old with the file's
+// status and returns true when it exists. False, with a note, when the save must
+// not go on: the path is no longer a file, or cannot be read or kept.
+bool ReadFileToMerge(const std::string& path, const std::string& target, bool& exists,
+                     struct stat& old) {
+  const OpenedFile opened = OpenRegularFile(target);
+  exists = opened.kind == FileKind::kRegular;
+  if (opened.kind == FileKind::kOther) return Note(StatisticsNoteKind::kNotRegularFile, path), false;
+  if (opened.kind == FileKind::kError) {
+    return Note(StatisticsNoteKind::kSaveFailed, path, opened.error), false;
+  }
+  bool good = false;
+  if (exists) {
+    old = opened.info;
+    const std::string badCopy = SiblingPath(target, kBadSuffix);
+    int error = 0;
+    good = ReadOpenFile(opened, badCopy, error);
+    if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error), false;
+    if (!good) Note(StatisticsNoteKind::kKeptAsBad, path, 0, badCopy);
+  }
+  if (!good) {
+    for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+      fileCounters.visits[i] = loadedVisits[i];
+      fileCounters.saveCount[i] = sceneState.saveCount[i];
+    }
+  }
+  return true;
 }
 
-// Makes the rename itself durable. A failure here changes nothing that a reader sees.
-void SyncFolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  // "a/b/file" gives "a/b/", "/file" gives "/": the trailing slash names the folder.
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Per stored scene: the file's visits plus what this process added since it
+// loaded, and the file's saveCount plus one.
+void MergeOwnVisits() {
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    const int64_t added = int64_t{sceneState.visits[i]} - loadedVisits[i];
+    fileCounters.visits[i] = ClampToCounter(fileCounters.visits[i] + added);
+    fileCounters.saveCount[i] = NextSaveCount(fileCounters.saveCount[i]);
+  }
+}
+
+// The file's counters, as read or as written, become this process's own and what
+// it has loaded.
+void AdoptFileCounters() {
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    sceneState.visits[i] = fileCounters.visits[i];
+    sceneState.saveCount[i] = fileCounters.saveCount[i];
+    loadedVisits[i] = fileCounters.visits[i];
+  }
+}
+
+// Saves to target (path with its links followed) while holding its lock, or
+// without it when it cannot be had.
+void SaveTo(const std::string& path, const std::string& target) {
+  FileLock lock;
+  const std::string lockPath = HelperStem(target) + kLockSuffix;
+  if (const int error = lock.Acquire(lockPath, engineSettings.statisticsLockWait); error != 0) {
+    Note(StatisticsNoteKind::kLockNotHad, path, error, lockPath);
+  } else {  // the copy of a bad file is written through temporaries of its own name
+    RemoveStaleTemporaries(target);
+    RemoveStaleTemporaries(SiblingPath(target, kBadSuffix));
+  }
+  bool exists = false;
+  struct stat old {};
+  if (!ReadFileToMerge(path, target, exists, old)) return;
+  MergeOwnVisits();
+  const int error = ReplaceFile(target, exists ? &old : nullptr, [](std::FILE* file) {
+    return WriteStatisticsRecords(file, statisticsRecordCount, fileCounters);
+  });
+  if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error);
+  AdoptFileCounters();
 }
 
 }  // namespace
@@ -210,32 +212,30 @@ void StartEngine(std::time_t now) {
 }
 
 // The file is taken whole or not at all: a short, long or unreadable file leaves
-// every counter at 0.
+// every counter at 0. A path that is not a regular file is not even opened.
 bool LoadStatistics(const char* path) {
   ClearStoredCounters();
-  std::FILE* file = path != nullptr && path[0] != '\0' ? std::fopen(path, "r") : nullptr;
-  if (file == nullptr) return false;
-  const bool good = ReadRecords(file);
-  std::fclose(file);
-  if (!good) ClearStoredCounters();
-  return good;
+  std::string target;
+  if (path == nullptr || path[0] == '\0' || ResolveLinks(path, target) != 0) return false;
+  const OpenedFile opened = OpenRegularFile(target);
+  if (opened.kind == FileKind::kOther) Note(StatisticsNoteKind::kNotRegularFile, path);
+  if (opened.kind != FileKind::kRegular) return false;
+  int error = 0;
+  if (!ReadOpenFile(opened, std::string(), error)) return false;
+  AdoptFileCounters();
+  return true;
 }
 
-// The old file stays as it was until the new one is complete on disk; then the
-// rename replaces it in one step. The counters rise only when the save succeeded.
+// Every step up to the rename leaves the old file as it was; the counters change
+// only when the save succeeded.
 void SaveStatistics() {
   // Nothing counted (no start, or a table without scenes) never replaces a stored file.
   if (!engineStarted || statisticsRecordCount == 0) return;
   const std::string& path = engineSettings.statisticsPath;
-  if (path.empty() || !MayReplace(path)) return;
-  std::string temp;
-  if (!WriteRecords(path, temp)) return;
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    ::unlink(temp.c_str());
-    return;
+  if (path.empty()) return;
+  std::string target;
+  if (const int error = ResolveLinks(path, target); error != 0) {
+    return Note(StatisticsNoteKind::kSaveFailed, path, error);
   }
-  SyncFolderOf(path);
-  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
-    sceneState.saveCount[i] = NextSaveCount(sceneState.saveCount[i]);
-  }
+  if (MayReplace(path, target)) SaveTo(path, target);
 }

@@ -11,11 +11,18 @@ extern int32_t statisticsRecordCount;
 // loads the statistics file and prepares the variable store. Runs once per process
 // (a second call starts again from the file).
 void StartEngine(std::time_t now = std::time(nullptr));
-// Raises every stored saveCount and writes the statistics file through a new
-// temporary file beside it and an atomic rename. Silent on failure, which leaves the
-// old file as it was; does nothing when StartEngine never ran or when the file
-// exists and this process may not write it.
+// Writes the statistics file, merged with what other processes saved meanwhile:
+// under the file's lock it is read again, and each stored scene gets the file's
+// visits plus what this process added since it loaded, and the file's saveCount
+// plus one (a missing or bad file: this process's own counters, saveCount raised).
+// The written counters become this process's own. The file is replaced through a
+// new temporary file beside it and one rename; a file that was no statistics file
+// is first kept beside it as NAME.bad. Nothing is replaced when StartEngine never
+// ran, or when the path is not a regular file or may not be written (a file
+// without any write permission bit among them). Never prints: what a user may want
+// to hear goes to TakeStatisticsNotes (statistics_report.h).
 void SaveStatistics();
-// Loads the statistics file at path into sceneState (used by StartEngine). Returns
-// false, with every counter at 0, when the file is missing or bad.
+// Loads the statistics file at path into sceneState (used by StartEngine), following
+// symbolic links. Returns false, with every counter at 0, when the file is missing
+// or bad, or the path is not a regular file (which is never opened).
 bool LoadStatistics(const char* path);

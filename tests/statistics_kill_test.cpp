@@ -97,7 +97,7 @@ TEST(StatisticsKillTest, KilledSaveLeavesTheOldFileOrTheNewOneWhole) {
     ASSERT_GE(round, 0) << "the records belong to different saves";
     (round == 0 ? oldFiles : newFiles) += 1;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path() == path) continue;
+      if (entry.path() == path || entry.path() == path + ".lock") continue;
       ++leftTemporaries;  // a save killed before its rename
       std::filesystem::remove(entry.path());
     }
