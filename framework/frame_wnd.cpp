@@ -67,6 +67,7 @@ bool CFrameWnd::LoadFrame(int resourceId, CCreateContext* context) {
   resourceId_ = resourceId;
   style_ = cs.style;
   window_ = new FrameWindow(this);
+  windowDestroyed_ = QObject::connect(window_, &QObject::destroyed, [this] { OnWindowDestroyed(); });
   window_->setWindowTitle(DocStringField(resourceId, DocStringIndex::windowTitle));
   window_->setWindowIcon(LoadIcon(resourceId));
   QSize size = DefaultFrameSize();
@@ -127,10 +128,16 @@ void CFrameWnd::OnClose() {
 }
 
 void CFrameWnd::DestroyWindow() {
+  QObject::disconnect(windowDestroyed_);
   accelerators_.reset();
   if (view_ && view_->GetDocument()) view_->GetDocument()->RemoveView(view_.get());
   delete window_;
   view_.reset();
+}
+
+void CFrameWnd::OnWindowDestroyed() {
+  CWinApp* app = AfxGetApp();
+  if (app && app->GetMainWnd() == this) app->EndSession();
 }
 
 QMainWindow* CFrameWnd::Window() const { return window_; }

@@ -4,6 +4,7 @@
 // and the application, in that order, until one of them handles it.
 #pragma once
 
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -47,6 +48,9 @@ class CFrameWnd : public CCmdTarget {
   virtual void OnClose();
   // Removes the window and the view at once.
   void DestroyWindow();
+  // The window system destroyed the window: the application's main frame ends the
+  // session, so that the program does not stay behind without a window.
+  void OnWindowDestroyed();
 
   CEditView* GetActiveView() const { return view_.get(); }
   CDocument* GetActiveDocument() const;
@@ -61,6 +65,7 @@ class CFrameWnd : public CCmdTarget {
   static const CommandEntry<CFrameWnd> kCommandMap[];
 
   QPointer<QMainWindow> window_;
+  QMetaObject::Connection windowDestroyed_;  // to OnWindowDestroyed, cut by DestroyWindow
   std::unique_ptr<CEditView> view_;
   std::unique_ptr<AcceleratorTranslator> accelerators_;
   int resourceId_ = 0;

@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMainWindow>
 
 #include "framework/doc_template.h"
 #include "framework/document.h"
+#include "framework/exit_signals.h"
 #include "framework/frame_wnd.h"
 #include "framework/ids.h"
 #include "framework/prompts.h"
@@ -58,6 +60,7 @@ int CWinApp::ExitInstance() {
 int CWinApp::Run() {
   NameQtApplication();
   exitCode_ = 0;
+  ExitSignals exitSignals([this] { EndSession(); });
   if (!InitInstance()) {
     DestroyDocuments();
     exitCode_ = kInitFailureExitCode;
@@ -106,6 +109,12 @@ void CWinApp::DestroyDocuments() {
 }
 
 void CWinApp::OnMainFrameClosed() { QCoreApplication::quit(); }
+
+// Queued, so that an end that comes before the event loop runs ends it at once.
+void CWinApp::EndSession() {
+  if (mainWnd_ != nullptr && mainWnd_->Window() != nullptr) mainWnd_->Window()->hide();
+  QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
 
 bool CWinApp::OnCmdMsg(int command) {
   return DispatchCommand(this, kCommandMap, command) || CCmdTarget::OnCmdMsg(command);

@@ -1,7 +1,8 @@
 // The application object: one per program, constructed statically. The framework's
 // entry point (RunApplication) makes the Qt application, calls InitInstance, runs the
-// event loop until the main frame closes, removes the documents and calls
-// ExitInstance, whose result is the exit code.
+// event loop until the main frame closes (or a termination signal or the window
+// system ends the session), removes the documents and calls ExitInstance, whose
+// result is the exit code.
 #pragma once
 
 #include <QStringList>
@@ -52,6 +53,10 @@ class CWinApp : public CCmdTarget {
   CSingleDocTemplate* FirstDocTemplate() const;
   // The main frame has closed: the event loop ends.
   void OnMainFrameClosed();
+  // The session ends with no one to answer a prompt (a termination signal, or the
+  // main window destroyed by the window system): the main window goes without
+  // asking, the event loop ends, and Run ends the program as after "Exit".
+  void EndSession();
 
   bool OnCmdMsg(int command) override;
   void OnFileNew();

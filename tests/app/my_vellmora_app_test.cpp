@@ -1,7 +1,11 @@
 // The application: start-up with and without a file, the title, and the statistics
 // written at exit.
+#include <signal.h>
+#include <unistd.h>
+
 #include <QFileInfo>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 
 #include "app_fixture.h"
@@ -42,8 +46,21 @@ class AppRun : public AppFixture {
   int RunAndThen(std::function<void()> action) {
     theApp.SetArguments({});
     QTimer::singleShot(0, [action] { action(); });
-    return theApp.Run();
+    // A program that fails to end would hang the tests: it is ended, and fails.
+    bool stuck = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&stuck] {
+      stuck = true;
+      QCoreApplication::quit();
+    });
+    watchdog.start(kLongestRun);
+    const int code = theApp.Run();
+    EXPECT_FALSE(stuck) << "the program did not end by itself";
+    return code;
   }
+
+  static constexpr std::chrono::seconds kLongestRun{20};
 };
 
 TEST_F(AppRun, ExitCommandWritesTheStatisticsFile) {
@@ -72,4 +89,46 @@ TEST_F(AppRun, CancelledSaveQuestionKeepsTheProgramRunning) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(stillShown);
   EXPECT_EQ(saveChangesAsked_, 2);
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program as "Exit" does, but ask nothing (no one
+// may be there to answer): the statistics are saved and the exit code is 0. The
+// signal only wakes the event loop, which does the rest; after the run the signals
+// are handled as before it.
+TEST_F(AppRun, TerminationSignalsEndTheProgramAndSaveWithoutAsking) {
+  saveChangesAnswer_ = SaveChangesAnswer::kCancel;  // would keep the program running
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    QFile::remove(WorkPath("vellmoras_e.dat"));
+    struct sigaction before {};
+    ::sigaction(signal, nullptr, &before);
+    bool modified = false;
+    int code = RunAndThen([this, signal, &modified] {
+      Press(Qt::Key_A);
+      modified = Document()->IsModified();
+      ::kill(::getpid(), signal);
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(modified);
+    EXPECT_EQ(saveChangesAsked_, 0);
+    EXPECT_TRUE(QFileInfo::exists(WorkPath("vellmoras_e.dat")));
+    EXPECT_EQ(theApp.GetMainWnd(), nullptr);
+    struct sigaction after {};
+    ::sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+  }
+}
+
+// The window system destroys the main window: the program does not stay behind
+// without one, but ends and saves the same way.
+TEST_F(AppRun, MainWindowDestroyedByTheWindowSystemEndsTheProgramAndSaves) {
+  saveChangesAnswer_ = SaveChangesAnswer::kCancel;
+  int code = RunAndThen([this] {
+    Press(Qt::Key_A);
+    delete Window();
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(saveChangesAsked_, 0);
+  EXPECT_TRUE(QFileInfo::exists(WorkPath("vellmoras_e.dat")));
+  EXPECT_EQ(theApp.GetMainWnd(), nullptr);
 }
