@@ -26,9 +26,9 @@ enum class FileKind {
 
 struct OpenedFile {
   FileKind kind = FileKind::kError;
-  int fd = -1;           // open for reading when kind is kRegular
-  int error = 0;         // errno when kind is kError
-  struct stat info {};   // the file's status when kind is kRegular or kOther
+  int fd = -1;          // open for reading when kind is kRegular
+  int error = 0;        // errno when kind is kError
+  struct stat info {};  // the file's status when kind is kRegular or kOther
 };
 
 // Opens path (following links) for reading when it names a regular file. Anything

@@ -131,7 +131,9 @@ bool ReadFileToMerge(const std::string& path, const std::string& target, bool& e
                      struct stat& old) {
   const OpenedFile opened = OpenRegularFile(target);
   exists = opened.kind == FileKind::kRegular;
-  if (opened.kind == FileKind::kOther) return Note(StatisticsNoteKind::kNotRegularFile, path), false;
+  if (opened.kind == FileKind::kOther) {
+    return Note(StatisticsNoteKind::kNotRegularFile, path), false;
+  }
   if (opened.kind == FileKind::kError) {
     return Note(StatisticsNoteKind::kSaveFailed, path, opened.error), false;
   }

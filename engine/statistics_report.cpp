@@ -32,7 +32,8 @@ std::string DescribeStatisticsNote(const StatisticsNote& note) {
     case StatisticsNoteKind::kNotRegularFile:
       return path + ": not a regular file; the visit statistics are neither read from it nor saved";
     case StatisticsNoteKind::kKeptAsBad:
-      return path + ": not a statistics file of this scenario; its bytes are kept as " + note.keptAs;
+      return path + ": not a statistics file of this scenario; its bytes are kept as " +
+             note.keptAs;
     case StatisticsNoteKind::kReadOnlyFile:
       return path + ": the file is read-only; the visit statistics were not saved";
     case StatisticsNoteKind::kReadOnlyFolder:

@@ -27,5 +27,5 @@ class ExitSignals {
   std::function<void()> onSignal_;
   int sockets_[2] = {-1, -1};  // the handler writes into [1], the notifier reads [0]
   std::unique_ptr<QSocketNotifier> notifier_;
-  struct sigaction previous_[std::size(kSignals)] {};
+  struct sigaction previous_[std::size(kSignals)]{};
 };

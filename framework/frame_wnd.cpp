@@ -67,7 +67,8 @@ bool CFrameWnd::LoadFrame(int resourceId, CCreateContext* context) {
   resourceId_ = resourceId;
   style_ = cs.style;
   window_ = new FrameWindow(this);
-  windowDestroyed_ = QObject::connect(window_, &QObject::destroyed, [this] { OnWindowDestroyed(); });
+  windowDestroyed_ =
+      QObject::connect(window_, &QObject::destroyed, [this] { OnWindowDestroyed(); });
   window_->setWindowTitle(DocStringField(resourceId, DocStringIndex::windowTitle));
   window_->setWindowIcon(LoadIcon(resourceId));
   QSize size = DefaultFrameSize();

@@ -595,7 +595,8 @@ TEST_F(CliStoryTest, StatisticsTroubleIsOneLineOnStandardError) {
   } cases[] = {
       {"notes.txt",
        "notes.txt: not a statistics file of this scenario; its bytes are kept as notes.txt.bad"},
-      {"folder", "folder: not a regular file; the visit statistics are neither read from it nor saved"},
+      {"folder",
+       "folder: not a regular file; the visit statistics are neither read from it nor saved"},
       {"fifo", "fifo: not a regular file; the visit statistics are neither read from it nor saved"},
       {"ro.dat", "ro.dat: the file is read-only; the visit statistics were not saved"},
       {"missing/x.dat",
@@ -612,9 +613,9 @@ TEST_F(CliStoryTest, StatisticsTroubleIsOneLineOnStandardError) {
   EXPECT_EQ(Count(ReadFile(dir_ / "notes.txt"), "           1\n"), 10u);
   EXPECT_EQ(ReadFile(dir_ / "ro.dat"), ro);
   EXPECT_TRUE(fs::is_empty(dir_ / "folder"));
-  EXPECT_EQ(Files(), (std::vector<std::string>{"fifo", "folder", "notes.txt", "notes.txt.bad",
-                                               "notes.txt.lock", "ro.dat", "ro.dat.lock",
-                                               "s.scn"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"fifo", "folder", "notes.txt", "notes.txt.bad",
+                                      "notes.txt.lock", "ro.dat", "ro.dat.lock", "s.scn"}));
 }
 
 // Stories that never reached standard output were never read: nothing is counted.

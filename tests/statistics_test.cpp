@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
-#include <sys/mount.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -377,7 +377,7 @@ TEST_F(StatisticsTest, SaveToAPathThatCannotTakeTheFileIsSilent) {
 // "NAME.save-" and six letters or digits, and nothing else however near its name.
 TEST_F(StatisticsTest, SaveRemovesTheTemporariesOfKilledSavesAndNothingElse) {
   WriteFile(path, Records(kRecords));
-  const std::vector<std::string> keptFiles = {".Ab3dEf", ".backup", ".save-Ab3dE",
+  const std::vector<std::string> keptFiles = {".Ab3dEf",       ".backup",      ".save-Ab3dE",
                                               ".save-Ab3dEfg", ".save-Ab3d_f", ".lock.save-Ab3dEf"};
   for (const std::string& suffix : keptFiles) WriteFile(path + suffix, "a file of the user's");
   ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);
@@ -636,7 +636,9 @@ TEST_F(StatisticsTest, PathThatIsNoRegularFileIsNeitherReadNorReplaced) {
       {"FIFO", [](const std::string& at) { return ::mkfifo(at.c_str(), 0666) == 0; }, S_IFIFO},
       {"socket", socketAt, S_IFSOCK},
       {"device (the superuser only)",
-       [](const std::string& at) { return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0; },
+       [](const std::string& at) {
+         return ::mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+       },
        S_IFCHR},
       {"link to a FIFO",
        [](const std::string& at) {
@@ -733,13 +735,13 @@ TEST_F(StatisticsTest, FileThatIsNoStatisticsFileIsKeptAsBadBeforeTheSave) {
     sceneState.visits[0] = 2;
     SaveStatistics();
     EXPECT_EQ(ReadFile(bad), c.content);
-    EXPECT_EQ(std::filesystem::status(bad).permissions(),
-              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
-                  std::filesystem::perms::group_read);
+    EXPECT_EQ(std::filesystem::status(bad).permissions(), std::filesystem::perms::owner_read |
+                                                              std::filesystem::perms::owner_write |
+                                                              std::filesystem::perms::group_read);
     EXPECT_EQ(ReadFile(path).substr(0, 50), Record(2, 1) + Record(0, 1));
-    EXPECT_EQ(Notes(), std::vector<std::string>{
-                           path + ": not a statistics file of this scenario; its bytes are kept as " +
-                           bad});
+    EXPECT_EQ(Notes(),
+              std::vector<std::string>{
+                  path + ": not a statistics file of this scenario; its bytes are kept as " + bad});
     SaveStatistics();  // a statistics file now: the copy stays as it is
     EXPECT_EQ(ReadFile(bad), c.content);
     EXPECT_TRUE(Notes().empty());
@@ -795,8 +797,8 @@ TEST_F(StatisticsTest, SavedFileKeepsTheOldFilesModeOwnerAndGroup) {
 // The file names nearest the limit save, and their lock, temporaries and copy stay
 // within it; the name is never cut for the file itself.
 TEST_F(StatisticsTest, LongestFileNamesSave) {
-  for (size_t length : {size_t{240}, size_t{249}, size_t{250}, size_t{251}, size_t{254},
-                        size_t{255}}) {
+  for (size_t length :
+       {size_t{240}, size_t{249}, size_t{250}, size_t{251}, size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
     const std::string name = folder + "/" + std::string(length, 'v');
     engineSettings.statisticsPath = name;
