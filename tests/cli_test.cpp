@@ -580,6 +580,8 @@ TEST_F(CliTest, SeenShowsAFreshAGrownAndABadHistory) {
             "Statistics file: bad.dat (not this scenario's statistics: shown as an empty history)");
   EXPECT_NE(bad.out.find("left               0  never seen\n"), std::string::npos);
   EXPECT_EQ(ReadFile(dir_ / "bad.dat"), "not a statistics file\n");
+}
+
 // What befell the statistics file is told on standard error, one line naming the
 // path; the stories are still told and the run succeeds.
 TEST_F(CliStoryTest, StatisticsTroubleIsOneLineOnStandardError) {
