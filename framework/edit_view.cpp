@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cstring>
 
@@ -66,7 +67,7 @@ bool CEditView::Create(CFrameWnd* frame, CDocument* document) {
                    [this] { setTextCurrent_ = false; });
   QObject::connect(edit_->document(), &QTextDocument::modificationChanged, edit_,
                    [this](bool modified) {
-                     if (document_) document_->SetModifiedFlag(modified);
+                     if (document_ && !replacingText_) document_->SetModifiedFlag(modified);
                    });
   frame->Window()->setCentralWidget(edit_);
   edit_->setFocus();
@@ -105,9 +106,20 @@ void CEditView::SetWindowText(const char* text) {
   std::string_view bytes = text ? std::string_view(text) : std::string_view();
   setText_.assign(bytes);
   lineEnd_ = LineEndOf(bytes);
-  if (edit_) edit_->setPlainText(DisplayText(bytes));
+  ReplaceText(DisplayText(bytes));
   setTextCurrent_ = true;
+}
+
+// The widget reports a change of its modified state while it takes a new text
+// (setPlainText("") on a non-empty text reports "modified" and nothing after), so
+// the document does not listen meanwhile and is told the outcome once.
+void CEditView::ReplaceText(const QString& text) {
+  if (edit_) {
+    QScopedValueRollback<bool> replacing(replacingText_, true);
+    edit_->setPlainText(text);
+  }
   SetModify(false);
+  if (document_) document_->SetModifiedFlag(false);
 }
 
 void CEditView::SetModify(bool modified) {

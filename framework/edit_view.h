@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <string>
 
 #include "framework/cmd_target.h"
@@ -37,7 +38,8 @@ class CEditView : public CCmdTarget {
   // the bytes copied. Nothing is written when size is 0 or less.
   int GetWindowText(char* buffer, int size) const;
   int GetWindowTextLength() const;
-  // Replaces the text; the document is left unmodified and the undo history empty.
+  // Replaces the text: text the program puts into the view is never an edit, so
+  // the document is left unmodified, whatever the text, and the undo history empty.
   void SetWindowText(const char* text);
 
   // Marks the text as changed or unchanged since the last save.
@@ -58,6 +60,8 @@ class CEditView : public CCmdTarget {
   static const CommandEntry<CEditView> kCommandMap[];
 
   std::string Text() const;
+  // Shows text in the widget in place of the old, leaving the document unmodified.
+  void ReplaceText(const QString& text);
 
   QPointer<QPlainTextEdit> edit_;
   CDocument* document_ = nullptr;
@@ -66,4 +70,5 @@ class CEditView : public CCmdTarget {
   std::string setText_;        // the bytes last given to SetWindowText
   bool setTextCurrent_ = false;  // no edit since: setText_ is the text
   const char* lineEnd_ = "\r\n";  // what an edited text's line ends are written as
+  bool replacingText_ = false;    // the program, not the user, is changing the text
 };

@@ -1,9 +1,11 @@
 // The document framework: the modified flag, the save-changes question before New,
 // Open and Exit, and file errors that leave the document as it was.
 #include <QFileInfo>
+#include <functional>
 
 #include "app_fixture.h"
 #include "app/resource.h"
+#include "tests/scene_table_builder.h"
 
 class DocumentFramework : public AppFixture {
  protected:
@@ -17,14 +19,94 @@ class DocumentFramework : public AppFixture {
   }
 };
 
-TEST_F(DocumentFramework, StoriesLeaveItUnmodifiedAndTypingMarksIt) {
-  EXPECT_FALSE(Document()->IsModified());
-  Frame()->RouteCommand(ID_REGENERATION);
-  EXPECT_FALSE(Document()->IsModified());
-  TypeSomething();
-  EXPECT_TRUE(Document()->IsModified());
-  Frame()->RouteCommand(ID_REGENERATION);
-  EXPECT_FALSE(Document()->IsModified());
+// Text that the program itself puts into the view never marks the document as
+// modified, whatever the text; only the user's edits do. Scene 1 of the scenario
+// installed here tells the story of each case, so every command shows it.
+class ProgramText : public AppFixture {
+ protected:
+  void TearDown() override {
+    AppFixture::TearDown();
+    InstallSceneTable(BuiltinSceneTable());
+  }
+  // Installs a scenario whose scene 1 prints lines and ends the run.
+  void InstallStory(const std::vector<std::string>& lines) {
+    table_ = std::make_unique<SceneTableBuilder>();
+    table_->Add("start", lines, {{kEndScene}});
+    table_->FillTo(kEndScene);
+    table_->Install();
+  }
+  void TypeSomething() {
+    Edit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(Edit(), "typed");
+  }
+  std::unique_ptr<SceneTableBuilder> table_;
+};
+
+struct StoryCase {
+  const char* name;
+  std::vector<std::string> lines;
+};
+
+struct ProgramTextCommand {
+  const char* name;
+  std::function<void()> run;
+};
+
+TEST_F(ProgramText, NeverMarksTheDocumentModified) {
+  const std::vector<std::string> kLongStory(2000, std::string(100, 'x'));
+  const StoryCase kStories[] = {
+      {"empty story", {}},
+      {"short story", {"A story."}},
+      {"long story", kLongStory},
+  };
+  // Each command runs after the view has shown program text and after the user has
+  // typed; a question about typed text is answered "Discard".
+  const ProgramTextCommand kCommands[] = {
+      {"first story", [this] { ASSERT_TRUE(Start()); }},
+      {"first story of a file",
+       [this] { ASSERT_TRUE(Start({WriteFile("start.txt", "nothing\r\n")})); }},
+      {"Regeneration", [this] { Frame()->RouteCommand(ID_REGENERATION); }},
+      {"Regeneration of the same story",
+       [this] {
+         Frame()->RouteCommand(ID_REGENERATION);
+         Frame()->RouteCommand(ID_REGENERATION);
+       }},
+      {"New", [this] { Press(Qt::Key_N, Qt::ControlModifier); }},
+      {"Open",
+       [this] {
+         openAnswer_ = WriteFile("opened.txt", "nothing\r\n");
+         Press(Qt::Key_O, Qt::ControlModifier);
+       }},
+      {"story after Save",
+       [this] {
+         saveAnswer_ = WorkPath("saved.txt");
+         Press(Qt::Key_S, Qt::ControlModifier);
+       }},
+  };
+  for (const StoryCase& story : kStories) {
+    InstallStory(story.lines);
+    for (const ProgramTextCommand& command : kCommands) {
+      for (bool typed : {false, true}) {
+        SCOPED_TRACE(std::string(story.name) + ", " + command.name + (typed ? ", typed" : ""));
+        if (Frame() == nullptr) {
+          ASSERT_TRUE(Start());
+        }
+        View()->SetWindowText("text shown before");
+        if (typed) TypeSomething();
+        ASSERT_EQ(Document()->IsModified(), typed);
+        if (std::string_view(command.name).starts_with("first story")) theApp.DestroyDocuments();
+        command.run();
+        EXPECT_EQ(ViewText(), Story());
+        EXPECT_FALSE(Document()->IsModified());
+        EXPECT_FALSE(Edit()->document()->isModified());
+        // The document still follows the user's edits.
+        TypeSomething();
+        EXPECT_TRUE(Document()->IsModified());
+        View()->SetWindowText("");
+        EXPECT_FALSE(Document()->IsModified());
+      }
+    }
+  }
 }
 
 struct DiscardCase {

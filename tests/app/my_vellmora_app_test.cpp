@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTimer>
 #include <chrono>
 #include <functional>
@@ -43,8 +45,8 @@ TEST_F(AppStart, WithAFileThatCannotBeOpenedFails) {
 // The whole run, as the program runs it: start, event loop, exit.
 class AppRun : public AppFixture {
  protected:
-  int RunAndThen(std::function<void()> action) {
-    theApp.SetArguments({});
+  int RunAndThen(std::function<void()> action, const QStringList& arguments = {}) {
+    theApp.SetArguments(arguments);
     QTimer::singleShot(0, [action] { action(); });
     // A program that fails to end would hang the tests: it is ended, and fails.
     bool stuck = false;
@@ -74,6 +76,27 @@ TEST_F(AppRun, ClosingTheMainWindowWritesTheStatisticsFile) {
   int code = RunAndThen([] { theApp.GetMainWnd()->Window()->close(); });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(QFileInfo::exists(WorkPath("vellmoras_e.dat")));
+}
+
+// Opening a file whose first line makes an empty story, asking for another story
+// and closing the window: nothing was typed, so nothing is asked and the file keeps
+// its bytes (even though answering the question would have saved the empty view).
+TEST_F(AppRun, EmptyRegeneratedStoryIsClosedWithoutQuestion) {
+  const QString path = WriteFile("soup.txt", "soup\r\n");
+  saveChangesAnswer_ = SaveChangesAnswer::kSave;
+  std::string shown = "not shown";
+  int code = RunAndThen(
+      [this, &shown] {
+        QMenu* regeneration = Window()->menuBar()->actions()[2]->menu();
+        regeneration->actions()[0]->trigger();
+        shown = ViewText();
+        Window()->close();
+      },
+      {path});
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(shown, "");
+  EXPECT_EQ(saveChangesAsked_, 0);
+  EXPECT_EQ(ReadFile(path), "soup\r\n");
 }
 
 TEST_F(AppRun, CancelledSaveQuestionKeepsTheProgramRunning) {
