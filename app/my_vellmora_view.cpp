@@ -3,6 +3,7 @@
 #include "app/resource.h"
 #include "app/start_name.h"
 #include "engine/engine.h"
+#include "framework/document.h"
 
 const CRuntimeClass CMyVellmoraView::kRuntimeClass =
     RuntimeClassOf<CMyVellmoraView>("CMyVellmoraView");
@@ -24,6 +25,8 @@ bool CMyVellmoraView::OnCmdMsg(int command) {
 }
 
 void CMyVellmoraView::OnRegeneration() {
+  // The new story replaces the text: what the user typed goes only when asked.
+  if (CDocument* document = GetDocument(); document && !document->SaveModified()) return;
   GenerateStory(startName);
   SetWindowText(storyBuffer.text);
 }

@@ -57,10 +57,16 @@ void CArchive::Write(std::string_view bytes) {
   if (IsStoring() && !closed_) bytes_.append(bytes);
 }
 
+void CArchive::Abort() {
+  if (IsStoring() && !closed_) aborted_ = true;
+}
+
 bool CArchive::Close() {
   if (closed_) return closedOk_;
   closed_ = true;
-  closedOk_ = true;
+  closedOk_ = !aborted_;
+  if (aborted_ && file_ != nullptr) file_->cancelWriting();
+  if (aborted_) return closedOk_;
   if (!IsStoring() || file_ == nullptr) return closedOk_;
   // A write may take fewer bytes than it was given (a full disk, a size limit);
   // writing the rest then fails with the reason. A file that did not take every

@@ -45,6 +45,10 @@ class CArchive {
   // there is nothing to do and the result is success.
   bool Close();
   bool IsClosed() const { return closed_; }
+  // Storing, before Close: gives the save up. Close then fails without an error
+  // and leaves the file as it was.
+  void Abort();
+  bool IsAborted() const { return aborted_; }
   // Why Close or a read failed, in the file system's words; empty otherwise.
   const QString& ErrorString() const { return error_; }
 
@@ -57,6 +61,7 @@ class CArchive {
   bool readFailed_ = false;
   bool closed_ = false;
   bool closedOk_ = false;
+  bool aborted_ = false;
 
   size_t ReadSource(char* buffer, size_t size);
   bool SourceFailed();

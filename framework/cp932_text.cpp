@@ -14,6 +14,10 @@ size_t Utf8SequenceLength(unsigned char lead) {
   return 4;
 }
 
+std::string_view Utf8View(const QByteArray& utf8) {
+  return std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()));
+}
+
 // Converts well-formed UTF-8, putting "?" for each character that has no form.
 std::string Utf8ToCp932Lossy(std::string_view utf8) {
   std::string out;
@@ -40,9 +44,18 @@ QString FromCp932(std::string_view cp932) {
   return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-std::string ToCp932(const QString& text) {
-  QByteArray utf8 = text.toUtf8();
-  return Utf8ToCp932Lossy(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+std::string ToCp932(const QString& text) { return Utf8ToCp932Lossy(Utf8View(text.toUtf8())); }
+
+bool ToCp932Exactly(const QString& text, std::string& out, QString* missing) {
+  const QByteArray utf8 = text.toUtf8();
+  const std::string_view view = Utf8View(utf8);
+  ConversionError error;
+  if (Utf8ToCp932(view, out, &error)) return true;
+  if (missing != nullptr && error.offset < view.size()) {
+    const size_t length = Utf8SequenceLength(static_cast<unsigned char>(view[error.offset]));
+    *missing = QString::fromUtf8(view.substr(error.offset, length));
+  }
+  return false;
 }
 
 bool IsUtf8Document(std::string_view bytes) {
@@ -58,6 +71,11 @@ std::string DocumentBytesToCp932(std::string_view bytes) {
   if (!IsUtf8Document(bytes)) return std::string(bytes);
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
   return Utf8ToCp932Lossy(bytes);
+}
+
+QString FromUtf8Document(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 // A lead byte among the last three bytes whose sequence runs past the end is cut.

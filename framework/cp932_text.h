@@ -14,6 +14,11 @@ QString FromCp932(std::string_view cp932);
 // as an ANSI edit control gives it.
 std::string ToCp932(const QString& text);
 
+// The text in code page 932, appended to out, when every character has a form
+// there. Otherwise returns false, out holds only a part, and missing (when given)
+// names the first character without a form.
+bool ToCp932Exactly(const QString& text, std::string& out, QString* missing = nullptr);
+
 // True when bytes begin with a UTF-8 byte-order mark, or are well-formed UTF-8
 // holding at least one non-ASCII character: a file that is to be read as UTF-8.
 bool IsUtf8Document(std::string_view bytes);
@@ -25,3 +30,7 @@ std::string DocumentBytesToCp932(std::string_view bytes);
 // The first bytes of a document file, cut anywhere, as code page 932: as
 // DocumentBytesToCp932, with a UTF-8 character cut at the end left out first.
 std::string DocumentHeadToCp932(std::string_view head);
+
+// The text of a UTF-8 document (see above), without its byte-order mark; a byte
+// that is not UTF-8 shows as U+FFFD.
+QString FromUtf8Document(std::string_view bytes);

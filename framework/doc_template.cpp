@@ -54,7 +54,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
   }
   bool ok;
   if (path.isEmpty()) {
-    document_->SetTitle(DocStringField(resourceId_, DocStringIndex::docName));
+    document_->SetTitle(DefaultTitle());
     ok = document_->OnNewDocument();
   } else {
     ok = document_->OnOpenDocument(path);
@@ -68,6 +68,11 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const QString& path, bool makeVi
   if (app && app->GetMainWnd() == nullptr) app->SetMainWnd(frame_.get());
   frame_->InitialUpdateFrame(document_.get(), makeVisible);
   return document_.get();
+}
+
+QString CSingleDocTemplate::DefaultTitle() const {
+  QString name = DocStringField(resourceId_, DocStringIndex::docName);
+  return name.isEmpty() ? UntitledDocumentTitle() : name;
 }
 
 void CSingleDocTemplate::CloseAllDocuments() {

@@ -44,6 +44,8 @@ class CSingleDocTemplate {
 
  private:
   bool CreateDocumentAndFrame();
+  // The title of a new document: the document string's name, or "Untitled".
+  QString DefaultTitle() const;
 
   int resourceId_;
   const CRuntimeClass* documentClass_;

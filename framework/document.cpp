@@ -1,5 +1,6 @@
 #include "framework/document.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -18,6 +19,9 @@ const CommandEntry<CDocument> CDocument::kCommandMap[] = {
 };
 
 namespace {
+
+// A new document is proposed as a plain-text file.
+constexpr char kPlainTextSuffix[] = ".txt";
 
 void ReportFileError(const QString& what, const QString& path, const QString& reason) {
   UserPrompts().reportError(QStringLiteral("%1 %2:\n%3").arg(what, path, reason));
@@ -66,9 +70,12 @@ bool CDocument::OnSaveDocument(const QString& path) {
   Serialize(archive);
   // Serialize may have closed the archive itself, to act on the text only once it
   // is in the file; then this gives that result. After a failure the old file is
-  // as it was and the document keeps its modified flag.
+  // as it was and the document keeps its modified flag; a save that Serialize gave
+  // up (the user cancelled it) is no error.
   if (!archive.Close()) {
-    ReportFileError(QObject::tr("Cannot save"), path, archive.ErrorString());
+    if (!archive.IsAborted()) {
+      ReportFileError(QObject::tr("Cannot save"), path, archive.ErrorString());
+    }
     return false;
   }
   SetModifiedFlag(false);
@@ -95,12 +102,17 @@ bool CDocument::DoFileSave() { return DoSave(pathName_); }
 bool CDocument::DoSave(const QString& path) {
   QString target = path;
   if (target.isEmpty()) {
-    target = UserPrompts().askSaveFileName(pathName_.isEmpty() ? title_ : pathName_);
+    target = UserPrompts().askSaveFileName(ProposedFileName());
     if (target.isEmpty()) return false;
   }
   if (!OnSaveDocument(target)) return false;
   SetPathName(target);
   return true;
+}
+
+QString CDocument::ProposedFileName() const {
+  if (!pathName_.isEmpty()) return pathName_;
+  return QDir::current().filePath(title_ + QString::fromLatin1(kPlainTextSuffix));
 }
 
 void CDocument::SetModifiedFlag(bool modified) {

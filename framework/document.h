@@ -34,7 +34,8 @@ class CDocument : public CCmdTarget {
   bool SaveModified();
   // Saves to the document's file, asking for a name when it has none.
   bool DoFileSave();
-  // Asks for a file name (proposing the current one) and saves there.
+  // Saves to path; with path empty, asks for a file name first, proposing the
+  // document's file or, without one, its title as a text file in the current folder.
   bool DoSave(const QString& path);
 
   bool IsModified() const { return modified_; }
@@ -59,6 +60,7 @@ class CDocument : public CCmdTarget {
   static const CommandEntry<CDocument> kCommandMap[];
 
   void UpdateFrameTitles();
+  QString ProposedFileName() const;
 
   QString pathName_;
   QString title_;

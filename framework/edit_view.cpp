@@ -11,6 +11,7 @@
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
 #include "framework/ids.h"
+#include "framework/prompts.h"
 
 const CommandEntry<CEditView> CEditView::kCommandMap[] = {
     {ID_EDIT_UNDO, &CEditView::OnEditUndo},
@@ -25,8 +26,7 @@ constexpr uint32_t kEditViewStyle = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCRO
                                     ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL;
 
 // The text for the widget: every CR LF, lone CR and lone LF ends a line.
-QString DisplayText(std::string_view bytes) {
-  QString text = FromCp932(bytes);
+QString DisplayText(QString text) {
   text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   text.replace(QChar('\r'), QChar('\n'));
   return text;
@@ -77,18 +77,49 @@ bool CEditView::Create(CFrameWnd* frame, CDocument* document) {
 
 void CEditView::SerializeRaw(CArchive& archive) {
   if (archive.IsLoading()) {
-    std::string bytes = DocumentBytesToCp932(archive.ReadAll());
-    SetWindowText(bytes.c_str());
+    const std::string bytes = archive.ReadAll();
+    TakeText(bytes, IsUtf8Document(bytes) ? Encoding::kUtf8 : Encoding::kCp932);
   } else {
-    archive.Write(Text());
+    StoreText(archive);
   }
 }
 
+void CEditView::StoreText(CArchive& archive) {
+  if (edit_ == nullptr || setTextCurrent_) {
+    archive.Write(setText_);
+    return;
+  }
+  const QString text = WidgetText();
+  if (encoding_ == Encoding::kCp932) {
+    std::string cp932;
+    QString missing;
+    if (ToCp932Exactly(text, cp932, &missing)) {
+      archive.Write(cp932);
+      return;
+    }
+    const QString title = document_ ? document_->GetTitle() : QString();
+    if (!UserPrompts().askSaveAsUtf8(title, missing)) {
+      archive.Abort();
+      return;
+    }
+    encoding_ = Encoding::kUtf8;
+  }
+  // Written without a byte-order mark, as other programs here expect: such a text
+  // holds a character beyond ASCII, and well-formed UTF-8 with one is what opening
+  // reads as UTF-8 (IsUtf8Document), so the file opens again as it was written.
+  const QByteArray utf8 = text.toUtf8();
+  archive.Write(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size())));
+}
+
 std::string CEditView::Text() const {
-  if (setTextCurrent_ || edit_ == nullptr) return setText_;
+  if (edit_ == nullptr || (setTextCurrent_ && encoding_ == Encoding::kCp932)) return setText_;
+  return ToCp932(WidgetText());
+}
+
+QString CEditView::WidgetText() const {
   QString text = edit_->toPlainText();
   text.replace(QChar('\n'), QString::fromLatin1(lineEnd_));
-  return ToCp932(text);
+  return text;
 }
 
 int CEditView::GetWindowText(char* buffer, int size) const {
@@ -103,10 +134,14 @@ int CEditView::GetWindowText(char* buffer, int size) const {
 int CEditView::GetWindowTextLength() const { return static_cast<int>(Text().size()); }
 
 void CEditView::SetWindowText(const char* text) {
-  std::string_view bytes = text ? std::string_view(text) : std::string_view();
+  TakeText(text ? std::string_view(text) : std::string_view(), Encoding::kCp932);
+}
+
+void CEditView::TakeText(std::string_view bytes, Encoding encoding) {
   setText_.assign(bytes);
   lineEnd_ = LineEndOf(bytes);
-  ReplaceText(DisplayText(bytes));
+  encoding_ = encoding;
+  ReplaceText(DisplayText(encoding == Encoding::kUtf8 ? FromUtf8Document(bytes) : FromCp932(bytes)));
   setTextCurrent_ = true;
 }
 

@@ -1,14 +1,17 @@
 // The edit view: a view whose whole client area is one multi-line text edit.
 //
 // Its text is code page 932 bytes with CR LF line ends, as the engine writes it;
-// the widget shows it converted. Until the user edits, GetWindowText gives back
-// exactly the bytes SetWindowText was given, so a file that is opened and saved
-// unchanged keeps every byte.
+// the widget shows it converted. A file is read as UTF-8 when it is a UTF-8
+// document (IsUtf8Document) and as code page 932 otherwise. Until the user edits,
+// the view keeps exactly the bytes it was given (by SetWindowText or the file), so
+// a file that is opened and saved unchanged keeps every byte, and GetWindowText
+// gives back exactly the code page 932 bytes SetWindowText was given.
 #pragma once
 
 #include <QPointer>
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "framework/cmd_target.h"
 #include "framework/create_struct.h"
@@ -30,11 +33,15 @@ class CEditView : public CCmdTarget {
   // Builds the edit control in frame's client area with the style PreCreateWindow gave.
   bool Create(CFrameWnd* frame, CDocument* document);
 
-  // Loading: the archive's bytes become the text (a UTF-8 document is converted to
-  // code page 932). Storing: the text is written byte for byte.
+  // Loading: the archive's bytes become the text, in their encoding. Storing: an
+  // unedited text is written byte for byte as it came, an edited one in the
+  // encoding of the text it was made from. An edited code page 932 text that holds
+  // a character code page 932 cannot hold is written in UTF-8 only when the user
+  // agrees; otherwise the archive is aborted and nothing is written.
   void SerializeRaw(CArchive& archive);
 
-  // Copies at most size - 1 bytes of the text into buffer and terminates it; returns
+  // Copies at most size - 1 bytes of the text, in code page 932 (a character
+  // without a form there becomes "?"), into buffer and terminates it; returns
   // the bytes copied. Nothing is written when size is 0 or less.
   int GetWindowText(char* buffer, int size) const;
   int GetWindowTextLength() const;
@@ -59,16 +66,25 @@ class CEditView : public CCmdTarget {
  private:
   static const CommandEntry<CEditView> kCommandMap[];
 
+  enum class Encoding { kCp932, kUtf8 };
+
+  // The text in code page 932.
   std::string Text() const;
+  // The widget's text with the line ends of the text it was given.
+  QString WidgetText() const;
+  // Makes bytes, in encoding, the text of the view.
+  void TakeText(std::string_view bytes, Encoding encoding);
   // Shows text in the widget in place of the old, leaving the document unmodified.
   void ReplaceText(const QString& text);
+  void StoreText(CArchive& archive);
 
   QPointer<QPlainTextEdit> edit_;
   CDocument* document_ = nullptr;
   CFrameWnd* frame_ = nullptr;
   uint32_t style_ = 0;
-  std::string setText_;        // the bytes last given to SetWindowText
+  std::string setText_;          // the bytes last given to SetWindowText or loaded
   bool setTextCurrent_ = false;  // no edit since: setText_ is the text
+  Encoding encoding_ = Encoding::kCp932;  // of setText_, and of the text when stored
   const char* lineEnd_ = "\r\n";  // what an edited text's line ends are written as
   bool replacingText_ = false;    // the program, not the user, is changing the text
 };

@@ -106,8 +106,7 @@ void CFrameWnd::OnUpdateFrameTitle() {
     window_->setWindowTitle(appTitle);
     return;
   }
-  QString title = document->GetTitle().isEmpty() ? UntitledDocumentTitle() : document->GetTitle();
-  window_->setWindowTitle(QStringLiteral("%1 - %2").arg(title, appTitle));
+  window_->setWindowTitle(QStringLiteral("%1 - %2").arg(document->GetTitle(), appTitle));
 }
 
 bool CFrameWnd::RouteCommand(int command) {

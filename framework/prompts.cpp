@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "framework/ids.h"
 #include "framework/resources.h"
@@ -24,6 +25,18 @@ SaveChangesAnswer AskSaveChanges(const QString& title) {
   return SaveChangesAnswer::kCancel;
 }
 
+bool AskSaveAsUtf8(const QString& title, const QString& character) {
+  QMessageBox box(QMessageBox::Warning, AppTitle(),
+                  QObject::tr("%1 holds characters that code page 932 cannot hold, such as "
+                              "\"%2\".\nSave it as UTF-8? It opens again as UTF-8.")
+                      .arg(title, character),
+                  QMessageBox::Cancel, QApplication::activeWindow());
+  QPushButton* utf8 = box.addButton(QObject::tr("Save as UTF-8"), QMessageBox::AcceptRole);
+  box.setDefaultButton(utf8);
+  box.exec();
+  return box.clickedButton() == utf8;
+}
+
 }  // namespace
 
 Prompts StandardPrompts() {
@@ -36,6 +49,7 @@ Prompts StandardPrompts() {
                                         proposedName);
   };
   prompts.askSaveChanges = AskSaveChanges;
+  prompts.askSaveAsUtf8 = AskSaveAsUtf8;
   prompts.reportError = [](const QString& message) {
     QMessageBox::critical(QApplication::activeWindow(), AppTitle(), message);
   };

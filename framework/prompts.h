@@ -14,6 +14,10 @@ struct Prompts {
   std::function<QString(const QString& proposedName)> askSaveFileName;
   // Whether to save the changed document titled title before it is discarded.
   std::function<SaveChangesAnswer(const QString& title)> askSaveChanges;
+  // Whether to save the document titled title in UTF-8, since its text holds
+  // characters that code page 932 cannot hold, the first of them character;
+  // false cancels the save.
+  std::function<bool(const QString& title, const QString& character)> askSaveAsUtf8;
   // Tells the user that something failed.
   std::function<void(const QString& message)> reportError;
 };

@@ -34,13 +34,19 @@ class AppFixture : public testing::Test {
       ++openAsked_;
       return openAnswer_;
     };
-    prompts.askSaveFileName = [this](const QString&) {
+    prompts.askSaveFileName = [this](const QString& proposedName) {
       ++saveAsked_;
+      proposedName_ = proposedName;
       return saveAnswer_;
     };
-    prompts.askSaveChanges = [this](const QString&) {
+    prompts.askSaveChanges = [this](const QString& title) {
       ++saveChangesAsked_;
+      saveChangesTitle_ = title;
       return saveChangesAnswer_;
+    };
+    prompts.askSaveAsUtf8 = [this](const QString&, const QString& character) {
+      utf8Asked_ << character;
+      return utf8Answer_;
     };
     prompts.reportError = [this](const QString& message) { errors_ << message; };
   }
@@ -100,7 +106,11 @@ class AppFixture : public testing::Test {
   QString openAnswer_;
   QString saveAnswer_;
   SaveChangesAnswer saveChangesAnswer_ = SaveChangesAnswer::kDiscard;
+  bool utf8Answer_ = false;
   int saveChangesAsked_ = 0;
+  QString saveChangesTitle_;
+  QString proposedName_;
+  QStringList utf8Asked_;  // the character each UTF-8 question named
   int openAsked_ = 0;
   int saveAsked_ = 0;
   QStringList errors_;

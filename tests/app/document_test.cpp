@@ -115,14 +115,16 @@ struct DiscardCase {
 };
 
 TEST_F(DocumentFramework, AsksBeforeDiscardingTypedText) {
-  const DiscardCase kCases[] = {
-      {"new", ID_FILE_NEW}, {"open", ID_FILE_OPEN}, {"exit", ID_APP_EXIT}};
+  const DiscardCase kCases[] = {{"new", ID_FILE_NEW},
+                                {"open", ID_FILE_OPEN},
+                                {"Regeneration", ID_REGENERATION},
+                                {"exit", ID_APP_EXIT}};
   for (const DiscardCase& c : kCases) {
     SCOPED_TRACE(c.name);
     saveChangesAsked_ = 0;
     openAsked_ = 0;
     // Unmodified: no question.
-    Frame()->RouteCommand(ID_REGENERATION);
+    View()->SetWindowText("shown");
     if (c.command != ID_APP_EXIT) {
       Frame()->RouteCommand(c.command);
       EXPECT_EQ(saveChangesAsked_, 0);
@@ -134,6 +136,7 @@ TEST_F(DocumentFramework, AsksBeforeDiscardingTypedText) {
     saveChangesAnswer_ = SaveChangesAnswer::kCancel;
     Frame()->RouteCommand(c.command);
     EXPECT_EQ(saveChangesAsked_, 1);
+    EXPECT_EQ(saveChangesTitle_, "Untitled");
     EXPECT_EQ(ViewText(), typed);
     EXPECT_TRUE(Window()->isVisible());
     EXPECT_EQ(openAsked_, 0);
@@ -143,6 +146,83 @@ TEST_F(DocumentFramework, AsksBeforeDiscardingTypedText) {
     Frame()->RouteCommand(c.command);
     EXPECT_EQ(saveChangesAsked_, 2);
     EXPECT_EQ(openAsked_, c.command == ID_FILE_OPEN ? 1 : 0);
+  }
+}
+
+TEST_F(DocumentFramework, SaveAsProposesTheTitleInTheCurrentFolderOrTheFile) {
+  EXPECT_EQ(Document()->GetTitle(), "Untitled");
+  Frame()->RouteCommand(ID_FILE_SAVE);
+  EXPECT_EQ(proposedName_, WorkPath("Untitled.txt"));
+  saveAnswer_ = WorkPath("named.txt");
+  Frame()->RouteCommand(ID_FILE_SAVE_AS);
+  Frame()->RouteCommand(ID_FILE_SAVE_AS);
+  EXPECT_EQ(proposedName_, saveAnswer_);
+}
+
+struct Utf8Case {
+  const char* name;
+  const char* text;     // UTF-8, with a character code page 932 cannot hold
+  const char* missing;  // the first such character
+};
+
+const Utf8Case kUtf8Cases[] = {
+    {"accent", "caf\u00E9 au lait", "\u00E9"},
+    {"fraction", "\u00BD cup", "\u00BD"},
+    {"euro", "5 \u20AC, \u3042", "\u20AC"},
+    {"emoji", "smile \U0001F600", "\U0001F600"},
+};
+
+// Typed or pasted text that code page 932 cannot hold is never saved with "?" in
+// its place: the user is asked, and cancelling keeps the text and the old file.
+TEST_F(DocumentFramework, TextBeyondCodePage932IsSavedOnlyAsUtf8WhenTheUserAgrees) {
+  for (const Utf8Case& c : kUtf8Cases) {
+    SCOPED_TRACE(c.name);
+    utf8Asked_.clear();
+    const QString text = QString::fromUtf8(c.text) + "\nsecond line";
+    Edit()->selectAll();
+    Edit()->insertPlainText(text);
+    saveAnswer_ = WriteFile("old.txt", "old");
+    utf8Answer_ = false;
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(utf8Asked_, QStringList{QString::fromUtf8(c.missing)});
+    EXPECT_EQ(ReadFile(saveAnswer_), "old");
+    EXPECT_TRUE(errors_.isEmpty());
+    EXPECT_EQ(Edit()->toPlainText(), text);
+    EXPECT_TRUE(Document()->IsModified());
+    // The same answer when the text is saved before a new document: it stays.
+    saveChangesAnswer_ = SaveChangesAnswer::kSave;
+    Frame()->RouteCommand(ID_FILE_NEW);
+    EXPECT_EQ(Edit()->toPlainText(), text);
+    EXPECT_EQ(ReadFile(saveAnswer_), "old");
+    saveChangesAnswer_ = SaveChangesAnswer::kDiscard;
+
+    utf8Answer_ = true;
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(saveAnswer_), std::string(c.text) + "\r\nsecond line");
+    EXPECT_EQ(ViewText(), Story());
+    EXPECT_FALSE(Document()->IsModified());
+    Frame()->RouteCommand(ID_FILE_NEW);
+  }
+}
+
+TEST_F(DocumentFramework, Utf8FileOpensAsUtf8AndIsSavedUnchangedAsItCame) {
+  engineSettings.regenerateOnLoadAndSave = false;
+  for (const Utf8Case& c : kUtf8Cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes = std::string(c.text) + "\nsecond line\n";
+    openAnswer_ = WriteFile("utf8.txt", bytes);
+    Press(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(Edit()->toPlainText(), QString::fromUtf8(bytes));
+    EXPECT_FALSE(Document()->IsModified());
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(openAnswer_), bytes);
+    // An edit is written in UTF-8 too, as the file was, without a question.
+    Edit()->moveCursor(QTextCursor::End);
+    Edit()->insertPlainText(QString::fromUtf8("\u00BD"));
+    Press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(openAnswer_), bytes + "\xC2\xBD");
+    EXPECT_TRUE(utf8Asked_.isEmpty());
+    EXPECT_TRUE(errors_.isEmpty());
   }
 }
 
