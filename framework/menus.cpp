@@ -21,6 +21,8 @@ QMenuBar* BuildMenuBar(const MenuResource& menu, QWidget* parent, CommandRouter 
   auto* bar = new QMenuBar(parent);
   for (const MenuPopup& popup : menu.popups) {
     QMenu* dropDown = bar->addMenu(QString::fromUtf8(popup.text));
+    // The menu shows every separator its resource has, leading or repeated ones too.
+    dropDown->setSeparatorsCollapsible(false);
     for (const MenuItem& item : popup.items) {
       if (item.text == nullptr) {
         dropDown->addSeparator();

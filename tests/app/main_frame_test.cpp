@@ -39,6 +39,21 @@ TEST_F(MainFrame, MenuBarHoldsFileHelpAndRegeneration) {
   EXPECT_EQ(ItemTexts(menus[2]->menu()), QStringList({"Regeneration"}));
 }
 
+TEST_F(MainFrame, FileMenuShowsBothSeparatorsBeforeExit) {
+  QMenu* file = Window()->menuBar()->actions()[0]->menu();
+  file->popup(Window()->geometry().center());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  int previousBottom = 0;
+  for (QAction* action : file->actions()) {
+    SCOPED_TRACE(action->isSeparator() ? "separator" : action->text().toStdString());
+    QRect shown = file->actionGeometry(action);
+    EXPECT_GT(shown.height(), 0);
+    EXPECT_GE(shown.top(), previousBottom);
+    previousBottom = shown.bottom();
+  }
+  file->close();
+}
+
 TEST_F(MainFrame, AltFOpensTheFileMenu) {
   Window()->activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(Window()));
