@@ -7,8 +7,10 @@
 #                      counts as little as possible)
 #   vellmoras-cli      --count 10000 --no-save > /dev/null, BENCH_RUNS runs, timed and
 #                      its peak memory read by /usr/bin/time -v
-#   app_startup_bench  the desktop program's start-up and Regeneration, BENCH_ROUNDS
-#                      rounds (offscreen when there is no display)
+#   app_startup_bench  the desktop program's start-up against an empty Qt window and
+#                      against the text floor (the same story in a bare
+#                      QPlainTextEdit), and Regeneration, BENCH_ROUNDS rounds
+#                      (offscreen when there is no display)
 #
 # `make bench` builds BUILD_DIR (default build-bench) and then runs this script.
 set -euo pipefail
@@ -62,13 +64,15 @@ cli_rss=$(awk '{ print $3 }' "$work/cli-runs" | median)
 cli_story=$(($(cat "$work/cli-bytes") / stories))
 
 # --- app_startup_bench: the desktop program -----------------------------------------
-empty_ms=n/a story_ms=n/a regeneration_ms=n/a platform="not built"
+empty_ms=n/a floor_ms=n/a story_ms=n/a floor_ratio=n/a regeneration_ms=n/a platform="not built"
 if [ -x "$app_bench" ]; then
   echo "app_startup_bench: $rounds rounds..." >&2
   if "$app_bench" "$rounds" > "$work/app.txt" 2> "$work/app-errors.txt"; then
     platform=$(sed -n 's/^platform: \([^,]*\),.*/\1/p' "$work/app.txt")
     empty_ms=$(awk -F: '/empty Qt main window shown/ { print $2 + 0 }' "$work/app.txt")
+    floor_ms=$(awk -F: '/text floor shown/ { print $2 + 0 }' "$work/app.txt")
     story_ms=$(awk -F: '/first story shown/ { print $2 + 0 }' "$work/app.txt")
+    floor_ratio=$(awk -F: '/first story \/ text floor/ { print $2 + 0 }' "$work/app.txt")
     regeneration_ms=$(awk -F: '/Regeneration with repaint/ { print $2 + 0 }' "$work/app.txt")
   else
     platform="failed: $(head -n 1 "$work/app-errors.txt")"
@@ -89,7 +93,9 @@ cat << EOF
 | vellmoras-cli, the same: bytes per story written | $cli_story |
 | vellmoras-cli, the same: peak memory (max RSS, /usr/bin/time -v) | $cli_rss KB |
 | desktop program ($platform): empty Qt main window shown | $empty_ms ms |
+| desktop program: text floor, the same story in a bare QPlainTextEdit | $floor_ms ms |
 | desktop program: first story shown | $story_ms ms |
+| desktop program: first story / text floor | $floor_ratio |
 | desktop program: Regeneration with repaint | $regeneration_ms ms |
 
 engine_bench: medians of $repetitions repetitions; vellmoras-cli: of $runs runs;
