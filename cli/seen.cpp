@@ -75,7 +75,9 @@ std::string HistoryReport(const std::string& path) {
   }
   std::string text = FileLine(path, read);
   for (int32_t n : points) {
-    text += "\n" + SceneNameUtf8(n) + "\n";
+    text += '\n';
+    text += SceneNameUtf8(n);
+    text += '\n';
     for (int32_t t : BranchTargets(n)) text += BranchLine(t, nameColumn);
   }
   int32_t recorded = 0;

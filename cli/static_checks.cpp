@@ -19,10 +19,11 @@ ScenesByName CollectNames() {
   return names;
 }
 
-std::string Utf8(const std::string& cp932) {
-  std::string text;
+// A code page 932 text in double quotes, in UTF-8.
+std::string Quoted(const std::string& cp932) {
+  std::string text = "\"";
   Cp932ToUtf8ForDisplay(cp932, text);
-  return text;
+  return text + "\"";
 }
 
 std::string SceneWithLine(int32_t n) {
@@ -32,7 +33,7 @@ std::string SceneWithLine(int32_t n) {
 // unknown-name, shadowed-name and endless-call, at the call's line.
 void CheckCall(const SceneCall& c, const ScenesByName& names, LintFindings& findings) {
   const int32_t line = LineSourceLine(c.scene, c.lineIndex);
-  const std::string quoted = "\"" + Utf8(c.reference) + "\"";
+  const std::string quoted = Quoted(c.reference);
   if (c.target == 0) {
     findings.Add(
         line, LintCheck::UnknownName,
@@ -75,8 +76,8 @@ void CheckDuplicateNames(const std::vector<SceneCall>& calls, const ScenesByName
     if (called) continue;
     for (size_t i = 1; i < scenes.size(); ++i) {
       findings.Add(SceneSourceLine(scenes[i]), LintCheck::DuplicateName,
-                   "scene " + std::to_string(scenes[i]) + " bears the name \"" + Utf8(name) +
-                       "\" of " + SceneWithLine(scenes[0]) + "; no call uses the name");
+                   "scene " + std::to_string(scenes[i]) + " bears the name " + Quoted(name) +
+                       " of " + SceneWithLine(scenes[0]) + "; no call uses the name");
     }
   }
 }
