@@ -5,9 +5,10 @@
 #include <string_view>
 #include <utility>
 
+#include "text/limits.h"
+
 namespace {
 
-constexpr char kDefaultStatisticsPath[] = "vellmoras_e.dat";
 // Most stories of --count and --stories.
 constexpr int64_t kMaxRepeat = std::numeric_limits<int32_t>::max();
 // Columns of --help: where a description begins, and where an example begins.

@@ -5,8 +5,8 @@
 
 #include "engine/settings.h"
 #include "engine/text_scan.h"
-#include "scenario/cp932.h"
 #include "scenario/scene_table.h"
+#include "text/cp932.h"
 
 namespace {
 

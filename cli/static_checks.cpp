@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "cli/scene_graph.h"
-#include "scenario/cp932.h"
+#include "text/cp932.h"
 #include "scenario/scene_table.h"
 
 namespace {

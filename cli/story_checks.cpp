@@ -10,8 +10,9 @@
 #include "engine/engine.h"
 #include "engine/run_observer.h"
 #include "engine/text_scan.h"
-#include "scenario/cp932.h"
 #include "scenario/scene_state.h"
+#include "text/byte_class.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ constexpr int32_t kFlushExtraBytes = 4;
 int32_t CountCharacters(const std::string& text) {
   int32_t n = 0;
   for (size_t i = 0; i < text.size(); ++i, ++n) {
-    if (IsLeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size()) ++i;
+    if (IsLeadByte(text[i]) && i + 1 < text.size()) ++i;
   }
   return n;
 }
@@ -42,7 +43,7 @@ std::string Excerpt(const std::string& cp932) {
   constexpr int32_t kExcerptCharacters = 30;
   size_t end = 0;
   for (int32_t n = 0; n < kExcerptCharacters && end < cp932.size(); ++n) {
-    end += IsLeadByte(static_cast<unsigned char>(cp932[end])) && end + 1 < cp932.size() ? 2 : 1;
+    end += IsLeadByte(cp932[end]) && end + 1 < cp932.size() ? 2 : 1;
   }
   std::string text;
   Cp932ToUtf8ForDisplay(cp932.substr(0, end), text);

@@ -1,38 +1,19 @@
 #include "engine/alternatives.h"
 
-#include <array>
 #include <cstring>
 
 #include "engine/random.h"
-#include "engine/settings.h"
 #include "engine/work_budget.h"
+#include "text/byte_class.h"
 
 namespace {
 
-constexpr int32_t kTextSize = EngineSettings::kLineCapacity;
+constexpr int32_t kTextSize = kLineCapacity;
 // Scans of the whole text, charged to the run's work: a pass of ExpandGroups
 // classifies, looks for a group, copies and expands; a pick classifies, counts and
 // copies.
 constexpr int64_t kScansPerPass = 4;
 constexpr int64_t kScansPerPick = 3;
-// Bracket kinds, in the order of BracketBalance's counters: "()", "[]", "<>", "{}".
-constexpr int kBracketKinds = 4;
-
-// Per byte: the counter of its bracket kind and +1 for an opener, -1 for a closer;
-// every other byte has a zero step.
-struct BracketStep {
-  int8_t counter;
-  int8_t step;
-};
-constexpr std::array<BracketStep, 256> kBracketSteps = [] {
-  std::array<BracketStep, 256> table{};
-  const char pairs[kBracketKinds][2] = {{'(', ')'}, {'[', ']'}, {'<', '>'}, {'{', '}'}};
-  for (int8_t k = 0; k < kBracketKinds; ++k) {
-    table[static_cast<unsigned char>(pairs[k][0])] = {k, 1};
-    table[static_cast<unsigned char>(pairs[k][1])] = {k, -1};
-  }
-  return table;
-}();
 
 // PickAlternative classifies into its own array: ExpandGroupsOnce calls it while
 // the classes of ExpandGroups are still in use.
@@ -47,8 +28,8 @@ struct BracketBalance {
   int32_t count[kBracketKinds] = {0, 0, 0, 0};
 
   void Update(char byte) {
-    const BracketStep s = kBracketSteps[static_cast<unsigned char>(byte)];
-    count[s.counter] += s.step;
+    const ByteInfo& b = InfoOf(byte);
+    count[b.bracketKind] += b.bracketStep;
   }
   bool AtTopLevel() const {
     return count[0] == 0 && count[1] == 0 && count[2] == 0 && count[3] == 0;

@@ -8,11 +8,8 @@
 #include <cstdint>
 
 #include "engine/text_scan.h"
+#include "text/limits.h"  // kSeparatorScanLimit, kGroupPassLimit
 
-// Bytes PickAlternative counts separators over.
-constexpr int32_t kSeparatorScanLimit = 1024;
-// Passes ExpandGroups makes at most.
-constexpr int32_t kGroupPassLimit = 10;
 
 // Writes one top-level alternative of text into result (4096 bytes). Draws one
 // random value when the text has a top-level separator in its first 1024 bytes,

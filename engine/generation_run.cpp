@@ -128,8 +128,8 @@ void RunTextPipeline(int32_t length, const CharClass* classes) {
   PickAlternative(workLine, expandedLine);
   ExpandGroups(expandedLine);
   const auto expandedLength = static_cast<int32_t>(strnlen(expandedLine, kLineCapacity - 1));
-  InterpretLine(expandedLine, expandedLength,
-                ClassifyLine(expandedLine, expandedLength, lineClasses));
+  ClassifyText(expandedLine, lineClasses);
+  InterpretLine(expandedLine, expandedLength, lineClasses);
 }
 
 void ApplyModifier(CallModifier modifier, int32_t scene) {
@@ -163,7 +163,8 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
 // of the end scene ends the run.
 bool ProcessLine(const char* line, Position& at) {
   const int32_t length = CopyLine(line);
-  const CharClass* classes = ClassifyLine(workLine, length, lineClasses);
+  ClassifyText(workLine, lineClasses);
+  const CharClass* classes = lineClasses;
   if (CheckBrackets(workLine, length, classes) != 0) return true;
   CallModifier modifier = kCall;
   const int32_t scene = ParseCallCommand(workLine, classes, modifier);

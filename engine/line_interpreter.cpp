@@ -1,6 +1,5 @@
 #include "engine/line_interpreter.h"
 
-#include <array>
 #include <cstring>
 
 #include "engine/alternatives.h"
@@ -10,22 +9,14 @@
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/variables.h"
+#include "text/byte_class.h"
 
 namespace {
 
-constexpr int32_t kLineSize = EngineSettings::kLineCapacity;
-constexpr int32_t kTokenSize = EngineSettings::kTokenLimit + 1;
-// Brackets the balance check counts, only among a line's first bytes.
-constexpr int32_t kBracketCheckLimit = 1024;
-// The bracket kinds the check counts, in the order of its counters: "()", "[]", "{}".
-constexpr int kCheckedKinds = 3;
+constexpr int32_t kLineSize = kLineCapacity;
+constexpr int32_t kTokenSize = kTokenLimit + 1;
 // Bytes that, as single-byte characters, the per-byte scan of a line acts on.
-constexpr char kScanSyntax[] = "-/;{}<[~";
-constexpr std::array<bool, 256> kIsScanSyntax = [] {
-  std::array<bool, 256> table{};
-  for (const char* c = kScanSyntax; *c != '\0'; ++c) table[static_cast<unsigned char>(*c)] = true;
-  return table;
-}();
+constexpr auto kScanSyntax = BytesWithRole(kLineSyntax);
 
 char nameArea[kTokenSize];
 char valueArea[kTokenSize];
@@ -121,23 +112,16 @@ void InterpretVariableForm(LineScan& s) {
 }
 
 // Bytes from the position on that the per-byte scan would only hide or print as
-// they are: up to the terminator, the end of the area, or a single-byte syntax
-// character. Trail bytes and lead bytes are plain whatever their value. strcspn
-// runs only on a line terminated within the area, and so stops at its terminator.
+// they are: up to the terminator or a single-byte syntax character. Trail bytes
+// and lead bytes are plain whatever their value.
 int32_t PlainRunLength(const LineScan& s) {
-  const bool terminated = s.line[s.length] == '\0';
   int32_t end = s.position;
-  while (end < s.length) {
-    if (terminated) {
-      end += static_cast<int32_t>(std::strcspn(s.line + end, kScanSyntax));
-    } else if (!kIsScanSyntax[static_cast<unsigned char>(s.line[end])]) {
-      ++end;
-      continue;
-    }
+  for (;;) {
+    end += static_cast<int32_t>(std::strcspn(s.line + end, kScanSyntax.data()));
     if (end >= s.length || s.classes[end] == CharClass::SingleByte) break;
     ++end;  // a syntax value as part of a double-byte character
   }
-  return end - s.position;
+  return (end < s.length ? end : s.length) - s.position;
 }
 
 // A run of plain bytes at once, as the per-byte scan would: hidden inside braces,
@@ -203,13 +187,9 @@ void InterpretByte(LineScan& s) {
 
 }  // namespace
 
-void InterpretLine(const char* line, const CharClass* classes) {
-  InterpretLine(line, static_cast<int32_t>(strnlen(line, kLineSize - 1)), classes);
-}
-
 void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
   LineScan s{line, classes};
-  s.length = length < kLineSize - 1 ? length : kLineSize - 1;
+  s.length = length;
   if (s.SingleIs('-')) {
     InterpretLiteralLine(s);
     return;
@@ -219,7 +199,7 @@ void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
     return;
   }
   // Every step leaves the position on the byte it handled last, or on the terminator.
-  while (s.position < kLineSize - 1 && s.At() != '\0') {
+  while (s.position < s.length) {
     const int32_t plain = PlainRunLength(s);
     if (plain > 0) {
       InterpretPlainRun(s, plain);
@@ -238,44 +218,16 @@ void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
 
 namespace {
 
-// Per byte: the counter of a bracket that the check counts (0 to 2) and +1 for an
-// opener or -1 for a closer; a zero step for every other byte.
-struct BracketStep {
-  int8_t counter;
-  int8_t step;
-};
-// The brackets the check counts, in pairs in the order of its counters.
-constexpr char kCheckedBrackets[] = "()[]{}";
-constexpr std::array<BracketStep, 256> kBracketSteps = [] {
-  std::array<BracketStep, 256> table{};
-  for (int8_t k = 0; k < kCheckedKinds; ++k) {
-    table[static_cast<unsigned char>(kCheckedBrackets[2 * k])] = {k, 1};
-    table[static_cast<unsigned char>(kCheckedBrackets[2 * k + 1])] = {k, -1};
-  }
-  return table;
-}();
-
-// Position of the first bracket byte the check counts in line[from..length), or
-// length. A line that ends within the limit is searched by strcspn, which stops at
-// the terminator; a longer one byte by byte, never past the limit.
-int32_t NextBracket(const char* line, int32_t length, int32_t from) {
-  if (length < kBracketCheckLimit) {
-    return from + static_cast<int32_t>(std::strcspn(line + from, kCheckedBrackets));
-  }
-  while (from < length && kBracketSteps[static_cast<unsigned char>(line[from])].step == 0) ++from;
-  return from;
-}
-
-void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKinds]) {
+void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedBracketKinds]) {
   if (runObserver != nullptr) runObserver->MessageWritten(EngineMessage::BracketMismatch);
   const bool english = engineSettings.englishMessages;
   // 「メッセージ「」, 「」の」 and 「（ ）数が不正です。」 and the like, in code page 932.
-  static const char* const kJapaneseMismatch[kCheckedKinds] = {
+  static const char* const kJapaneseMismatch[kCheckedBracketKinds] = {
       "\x81\x69 \x81\x6A\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
       "\x81\x6D \x81\x6E\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
       "\x81\x6F \x81\x70\x90\x94\x82\xAA\x95\x73\x90\xB3\x82\xC5\x82\xB7\x81\x42",
   };
-  static const char* const kEnglishMismatch[kCheckedKinds] = {
+  static const char* const kEnglishMismatch[kCheckedBracketKinds] = {
       " mismatch found at count of ()",
       " mismatch found at count of []",
       " mismatch found at count of {}",
@@ -284,7 +236,7 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKind
                            : "\x83\x81\x83\x62\x83\x5A\x81\x5B\x83\x57\x81\x75");
   AppendTextToLine(line);
   AppendTextToLine(english ? "\"" : "\x81\x76\x82\xCC");
-  for (int k = 0; k < kCheckedKinds; ++k) {
+  for (int k = 0; k < kCheckedBracketKinds; ++k) {
     if (balance[k] != 0) AppendTextToLine(english ? kEnglishMismatch[k] : kJapaneseMismatch[k]);
   }
   FlushLine();
@@ -294,16 +246,14 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedKind
 
 // Only the counts are compared: order and nesting are not looked at. The scan ends
 // at the line's terminator, or at the limit.
-int CheckBrackets(const char* line, const CharClass* classes) {
-  return CheckBrackets(line, static_cast<int32_t>(strnlen(line, kBracketCheckLimit)), classes);
-}
-
-int CheckBrackets(const char* line, int32_t lineLength, const CharClass* classes) {
-  int32_t balance[kCheckedKinds] = {0, 0, 0};
-  const int32_t length = lineLength < kBracketCheckLimit ? lineLength : kBracketCheckLimit;
-  for (int32_t i = NextBracket(line, length, 0); i < length; i = NextBracket(line, length, i + 1)) {
-    const BracketStep b = kBracketSteps[static_cast<unsigned char>(line[i])];
-    if (classes[i] == CharClass::SingleByte) balance[b.counter] += b.step;
+int CheckBrackets(const char* line, int32_t length, const CharClass* classes) {
+  int32_t balance[kCheckedBracketKinds] = {0, 0, 0};
+  const int32_t end = length < kBracketCheckLimit ? length : kBracketCheckLimit;
+  for (int32_t i = 0; i < end; ++i) {
+    const ByteInfo& b = InfoOf(line[i]);
+    if ((b.roles & kCheckedBracket) != 0 && classes[i] == CharClass::SingleByte) {
+      balance[b.bracketKind] += b.bracketStep;
+    }
   }
   if (balance[0] == 0 && balance[1] == 0 && balance[2] == 0) return 0;
   WriteBracketMessage(line, balance);

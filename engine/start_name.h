@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-// Most bytes of a start name taken from a first line: a document's text is read
-// into 256 bytes, terminator included.
-constexpr int32_t kStartNameLimit = 255;
+#include "text/limits.h"  // kStartNameLimit
 
 // The start name that text's first line gives: its first 255 bytes, up to the first
 // carriage return or NUL. A line that ends with a bare line feed runs on into the

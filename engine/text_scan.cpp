@@ -1,10 +1,11 @@
 #include "engine/text_scan.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <string_view>
 
-#include "engine/settings.h"
+#include "text/byte_class.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -20,40 +21,16 @@ CharClass LeadKind(unsigned lead, unsigned trail) {
   return CharClass::LeadOther;
 }
 
-// Lead bytes of code page 932: 0x80..0x9F and 0xE0..0xFF.
-constexpr std::array<bool, 256> kLeadBytes = [] {
-  std::array<bool, 256> lead{};
-  for (int b = 0x80; b < 0x100; ++b) lead[b] = b <= 0x9F || b >= 0xE0;
-  return lead;
-}();
-
-bool IsLead(unsigned char byte) { return kLeadBytes[byte]; }
-
-// True when text[0..length) holds no byte above 0x7F, and so no lead byte: then
-// every byte is SingleByte. Eight bytes at a time, the last few one by one.
-bool IsSingleByteText(const char* text, int32_t length) {
-  constexpr int32_t kWord = sizeof(uint64_t);
-  uint64_t high = 0;
-  int32_t i = 0;
-  for (; i + kWord <= length; i += kWord) {
-    uint64_t word = 0;
-    std::memcpy(&word, text + i, kWord);
-    high |= word;
-  }
-  for (; i < length; ++i) high |= static_cast<unsigned char>(text[i]);
-  return (high & 0x8080808080808080ULL) == 0;
-}
-
 // The byte-by-byte classification, for a text that may hold double-byte characters.
 void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capacity) {
   int32_t i = 0;
   while (i < capacity) {
-    const unsigned char b = static_cast<unsigned char>(text[i]);
-    if (b == 0) {
+    const char b = text[i];
+    if (b == '\0') {
       classes[i] = CharClass::End;
       return;
     }
-    if (!IsLead(b)) {
+    if (!IsLeadByte(b)) {
       classes[i++] = CharClass::SingleByte;
       continue;
     }
@@ -61,36 +38,17 @@ void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capaci
       classes[i] = CharClass::LeadOther;
       return;
     }
-    const unsigned char t = static_cast<unsigned char>(text[i + 1]);
-    if (t == 0) {
+    const char t = text[i + 1];
+    if (t == '\0') {
       classes[i] = CharClass::LeadOther;
       classes[i + 1] = CharClass::End;
       return;
     }
-    classes[i] = LeadKind(b, t);
+    classes[i] = LeadKind(static_cast<unsigned char>(b), static_cast<unsigned char>(t));
     classes[i + 1] = CharClass::Trail;
     i += 2;
   }
 }
-
-// SingleByte at every position but one End, which moves to each new terminator:
-// describing another single-byte text costs two stores, not a fill.
-class SingleByteClasses {
- public:
-  const CharClass* Describe(int32_t length) {
-    if (end_ < 0) std::fill(std::begin(classes_), std::end(classes_), CharClass::SingleByte);
-    if (end_ >= 0) classes_[end_] = CharClass::SingleByte;
-    end_ = length;
-    classes_[end_] = CharClass::End;
-    return classes_;
-  }
-
- private:
-  CharClass classes_[EngineSettings::kLineCapacity];
-  int32_t end_ = -1;
-};
-
-SingleByteClasses singleByteClasses;
 
 // The set of stop characters of one ReadToken call, one bit per byte value.
 class StopSet {
@@ -112,17 +70,14 @@ class StopSet {
 
 }  // namespace
 
-int IsLeadByte(int byte) {
-  return (byte >= 0x80 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFF);
-}
-
 // The whole text is classified, not only its first kClassifyLimit bytes, so that no
 // parser ever reads a class that was not computed for this text. A lead byte never
-// takes the terminator as its trail: a character cut in half is LeadOther.
+// takes the terminator as its trail: a character cut in half is LeadOther. A text
+// without a byte above 0x7F holds no lead byte: every byte is SingleByte.
 void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
   if (capacity <= 0) return;
   const auto length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(capacity)));
-  if (IsSingleByteText(text, length)) {
+  if (IsAscii(std::string_view(text, static_cast<size_t>(length)))) {
     std::fill(classes, classes + length, CharClass::SingleByte);
     if (length < capacity) classes[length] = CharClass::End;
     return;
@@ -130,58 +85,20 @@ void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
   ClassifyDoubleByteText(text, classes, capacity);
 }
 
-const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* classes) {
-  const bool terminated =
-      length >= 0 && length < EngineSettings::kLineCapacity && text[length] == '\0';
-  if (terminated && IsSingleByteText(text, length)) return singleByteClasses.Describe(length);
-  ClassifyDoubleByteText(text, classes, EngineSettings::kLineCapacity);
-  return classes;
-}
-
-namespace {
-
-// ReadToken byte by byte: for a token that reaches kTokenLimit bytes.
-char ReadTokenByBytes(const char* text, const CharClass* classes, int32_t& position,
-                      const char* stops, char* token) {
-  const StopSet stopSet(stops);
-  int32_t n = 0;
-  while (n < EngineSettings::kTokenLimit) {
-    const char b = text[position];
-    if (b == '\0') break;
-    if (stopSet.Has(b) && classes[position] == CharClass::SingleByte) {
-      token[n] = '\0';
-      return b;
-    }
-    token[n++] = b;
-    ++position;
-  }
-  token[n] = '\0';
-  return 0;
-}
-
-}  // namespace
-
-// strcspn finds the stop, passing over a stop value that is part of a double-byte
-// character, and the token is then copied at once. The search reads no further
-// than the token's end, never the rest of the text: a line of many short tokens
-// costs its length, not its length for every token. A token that reaches
-// kTokenLimit bytes is read again byte by byte, which cuts it there.
+// A stop value that is part of a double-byte character is passed over.
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token) {
+  const StopSet stopSet(stops);
   const char* from = text + position;
-  int32_t end = 0;
-  for (;;) {
-    end += static_cast<int32_t>(std::strcspn(from + end, stops));
-    if (end >= EngineSettings::kTokenLimit) {
-      return ReadTokenByBytes(text, classes, position, stops, token);
-    }
-    if (from[end] == '\0' || classes[position + end] == CharClass::SingleByte) break;
-    ++end;
+  int32_t n = 0;
+  while (n < kTokenLimit && from[n] != '\0') {
+    if (stopSet.Has(from[n]) && classes[position + n] == CharClass::SingleByte) break;
+    ++n;
   }
-  std::memcpy(token, from, static_cast<size_t>(end));
-  token[end] = '\0';
-  position += end;
-  return text[position];
+  std::memcpy(token, from, static_cast<size_t>(n));
+  token[n] = '\0';
+  position += n;
+  return n == kTokenLimit ? '\0' : text[position];
 }
 
 int CompareText(const char* a, const char* b) {

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-enum class CharClass : int32_t {
+#include "text/limits.h"
+
+enum class CharClass : int8_t {
   End = 0,           // the terminating NUL
   SingleByte = 1,    // any other byte that is not a lead byte
   LeadSymbol = 2,    // lead byte 0x81
@@ -19,24 +21,10 @@ enum class CharClass : int32_t {
   Trail = -1,        // the byte after a lead byte
 };
 
-// Positions the classic classification covers. Longer texts are classified whole,
-// up to their terminator, within the class array's capacity.
-constexpr int32_t kClassifyLimit = 2048;
-// Byte positions CompareText examines.
-constexpr int32_t kCompareLimit = 4096;
-
 // Fills classes[0..] for text up to and including its terminator, writing at most
 // capacity entries. A lead byte directly before the terminator is LeadOther and the
 // terminator stays End.
-void ClassifyText(const char* text, CharClass* classes, int32_t capacity = 4096);
-// The classes of text[0..length) and its terminator at text[length] (length below
-// EngineSettings::kLineCapacity; otherwise the text is classified whole). A text without a byte above 0x7F gets a shared
-// array: SingleByte everywhere but End at text[length], valid until the next call
-// of ClassifyLine; any other text is classified into classes (kLineCapacity
-// entries) as ClassifyText does.
-const CharClass* ClassifyLine(const char* text, int32_t length, CharClass* classes);
-// True for 0x80..0x9F and 0xE0..0xFF.
-int IsLeadByte(int byte);
+void ClassifyText(const char* text, CharClass* classes, int32_t capacity = kLineCapacity);
 // Copies from text[position] into token up to the first SingleByte byte that is in
 // stops, or the terminator, or kTokenLimit bytes; terminates the token (token holds
 // kTokenLimit + 1 bytes). Returns the stop character, or 0 at the terminator or the

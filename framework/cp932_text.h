@@ -1,6 +1,6 @@
 // Code page 932 at the edge of the widgets: the engine's and the files' bytes are
 // code page 932; Qt's strings are Unicode. The conversion itself is the shared
-// scenario/cp932 module.
+// text/cp932 module.
 #pragma once
 
 #include <QString>

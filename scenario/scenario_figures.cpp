@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "text/byte_class.h"
+
 namespace {
 
 // The scene whose calls are counted apart: the section numbering scene.
@@ -16,14 +18,12 @@ constexpr int32_t kFirstFrameScene = 14;
 constexpr int32_t kLastFrameScene = 21;
 constexpr size_t kSceneDigits = 6;
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x80 && b <= 0x9F) || b >= 0xE0; }
-
 // One scenario line with, per byte, whether it is a single-byte character.
 class ScannedLine {
  public:
   explicit ScannedLine(std::string_view text) : text_(text), single_(text.size(), true) {
     for (size_t i = 0; i < text.size(); ++i) {
-      if (!IsLeadByte(static_cast<unsigned char>(text[i]))) continue;
+      if (!IsLeadByte(text[i])) continue;
       single_[i] = false;
       hasDoubleByte_ = true;
       if (i + 1 < text.size()) single_[++i] = false;

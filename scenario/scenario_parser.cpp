@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "scenario/cp932.h"
+#include "text/cp932.h"
+#include "text/utf8.h"
 
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // Digits a number of the source may have; more names no scene of any table.
 constexpr size_t kMaxNumberDigits = 9;
 
@@ -273,7 +273,7 @@ bool ParseScenario(std::string_view utf8, ScenarioSource& scenario,
   const size_t errorsBefore = errors.size();
   std::vector<ScenarioError> found;
   Parser parser(scenario, found);
-  if (utf8.starts_with(kByteOrderMark)) utf8.remove_prefix(kByteOrderMark.size());
+  utf8 = WithoutByteOrderMark(utf8);
   int32_t number = 0;
   while (!utf8.empty() && !parser.full()) {
     const size_t end = std::min(utf8.find('\n'), utf8.size());

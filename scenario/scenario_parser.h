@@ -20,12 +20,8 @@
 #include <vector>
 
 #include "scenario/scene_table.h"
+#include "text/limits.h"  // kMaxScenarioTextBytes
 
-// Bytes a text of the table may hold, terminator excluded: the engine's line
-// working areas hold 4096 bytes with the terminator.
-constexpr size_t kMaxScenarioTextBytes = 4095;
-// Bytes of a scenario file at most: far beyond any scenario of 396 scenes.
-constexpr size_t kMaxScenarioFileBytes = size_t{64} << 20;
 // Errors reported for one file before the parser gives up on the rest.
 constexpr size_t kMaxReportedErrors = 50;
 

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "text/limits.h"  // kMaxScenes, kMaxBlockRecords, kNameLookupLimit
+
 struct SceneRecord {
   const char* const* labelLines;  // null-terminated list, or null; only its presence counts
   const char* const* textLines;   // null-terminated list, or null; used from the header only
@@ -30,13 +32,6 @@ struct SceneTable {
   // without a source (the tests' tables).
   const SceneSource* sceneSources = nullptr;
 };
-
-// Scenes a table may hold: the size of the per-scene state arrays.
-constexpr int32_t kMaxScenes = 396;
-// Most records in one block, header included.
-constexpr int32_t kMaxBlockRecords = 100;
-// Most name entries FindSceneByName examines.
-constexpr int32_t kNameLookupLimit = 10000;
 
 constexpr int32_t kStartScene = 1;     // start of a run whose start name finds no scene
 constexpr int32_t kFinishedScene = 6;  // entered when a scene ends with nothing to return to

@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/work_budget.h"
-#include "scenario/cp932.h"
+#include "text/cp932.h"
 #include "scenario/scenario_figures.h"
 #include "scenario/scene_state.h"
 

@@ -1,8 +1,10 @@
-#include "scenario/cp932.h"
+#include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "text/utf8.h"
 
 namespace {
 

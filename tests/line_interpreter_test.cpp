@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,13 +28,14 @@ class LineInterpreter : public EngineTest {
     text.copy(line.data(), EngineSettings::kLineCapacity - 1);
     std::vector<CharClass> classes(EngineSettings::kLineCapacity);
     ClassifyText(line.data(), classes.data());
-    InterpretLine(line.data(), classes.data());
+    InterpretLine(line.data(), static_cast<int32_t>(strnlen(line.data(), line.size() - 1)),
+                  classes.data());
   }
 
   static int Check(const std::string& text) {
     std::vector<CharClass> classes(text.size() + 1);
     ClassifyText(text.c_str(), classes.data(), static_cast<int32_t>(classes.size()));
-    return CheckBrackets(text.c_str(), classes.data());
+    return CheckBrackets(text.c_str(), static_cast<int32_t>(text.size()), classes.data());
   }
 
   static double Number(const char* name) {

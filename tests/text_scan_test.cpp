@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/settings.h"
+#include "text/byte_class.h"
 
 namespace {
 
@@ -99,25 +100,6 @@ TEST(ClassifyText, NeverWritesPastItsCapacity) {
   EXPECT_EQ(classes[4], kUntouched);
 }
 
-// Texts in turn, longer after shorter and single-byte after double-byte, so that a
-// class array shared between calls must follow each text's terminator.
-TEST(ClassifyLine, GivesTheClassesOfClassifyTextUpToTheTerminator) {
-  const std::string texts[] = {"plain text",        "",         "a much longer plain text line",
-                               "x",                 "a\x82\x60" "b", "{000123}",
-                               "ends with lead \x81", "\x83|x|",  std::string(4095, 'a'),
-                               "short again"};
-  std::vector<C> work(EngineSettings::kLineCapacity, kUntouched);
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(testing::PrintToString(text.substr(0, 40)));
-    std::vector<char> buffer(EngineSettings::kLineCapacity, '\0');
-    text.copy(buffer.data(), text.size());
-    const std::vector<C> expected = Classify(text);
-    const auto length = static_cast<int32_t>(text.size());
-    const CharClass* classes = ClassifyLine(buffer.data(), length, work.data());
-    for (int32_t i = 0; i <= length; ++i) ASSERT_EQ(classes[i], expected[i]) << "at " << i;
-  }
-}
-
 TEST(IsLeadByte, TakesBothRangesWhole) {
   struct Case {
     int byte;
@@ -126,7 +108,7 @@ TEST(IsLeadByte, TakesBothRangesWhole) {
                {0xA1, 0}, {0xDF, 0}, {0xE0, 1}, {0xFC, 1}, {0xFD, 1}, {0xFF, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.byte);
-    EXPECT_EQ(IsLeadByte(c.byte), c.lead);
+    EXPECT_EQ(IsLeadByte(static_cast<char>(c.byte)), c.lead != 0);
   }
 }
 

@@ -1,8 +1,8 @@
-// Conversion between UTF-8 and code page 932 (Shift-JIS as Windows uses it),
-// through the C library's iconv and its "CP932" table.
+// Conversion between UTF-8 and code page 932 (Shift-JIS as Windows uses it).
 //
-// The scenario parser, the command-line program and the desktop view share this
-// one module, so every part of the system agrees on which characters exist.
+// The C library's iconv and its "CP932" table are the source of truth: UTF-8 to
+// code page 932 goes through iconv directly; code page 932 to UTF-8 reads a table
+// that iconv filled once, a byte and a byte pair at a time, on first use.
 // Nothing here drops a byte silently: a sequence that does not convert is either
 // reported (the conversions return false with its position) or, for display only,
 // shown as U+FFFD.
@@ -18,15 +18,14 @@ struct ConversionError {
   bool invalidInput = false;  // true: the input is malformed; false: no form in the target
 };
 
-// Offset of the first byte that does not belong to a well-formed UTF-8 sequence
-// (overlong forms, surrogates and values above U+10FFFF are malformed), or
-// std::string_view::npos when the whole text is well formed.
-size_t FindInvalidUtf8(std::string_view text);
-
 // Converts well-formed UTF-8 to code page 932, appending to out. Returns false
 // when the text is malformed (invalidInput) or holds a character without a code
 // page 932 form; out then holds the conversion of the bytes before error.offset.
 bool Utf8ToCp932(std::string_view utf8, std::string& out, ConversionError* error = nullptr);
+
+// Converts UTF-8 to code page 932, appending to out, with "?" for each malformed
+// byte and for each character without a code page 932 form.
+void Utf8ToCp932Lossy(std::string_view utf8, std::string& out);
 
 // Converts code page 932 to UTF-8, appending to out. Returns false at the first
 // byte sequence that is not valid code page 932 (invalidInput is then true).

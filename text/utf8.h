@@ -1,0 +1,26 @@
+// UTF-8 as the files, the command line and the widgets use it.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The byte-order mark a UTF-8 file may begin with.
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+
+// Length of the well-formed UTF-8 sequence at text[i], or 0 when it is malformed
+// (overlong forms, surrogates, values above U+10FFFF, a sequence cut short).
+size_t Utf8SequenceLength(std::string_view text, size_t i);
+
+// Bytes the sequence that lead begins claims: 1 below 0x80, then 2, 3 or 4 by its
+// high bits (the sequence itself may still be malformed).
+size_t Utf8LengthFromLead(unsigned char lead);
+
+// Offset of the first byte that does not belong to a well-formed UTF-8 sequence,
+// or std::string_view::npos when the whole text is well formed.
+size_t FindInvalidUtf8(std::string_view text);
+
+// True when text holds no byte above 0x7F: the same bytes in UTF-8 and code page 932.
+bool IsAscii(std::string_view text);
+
+// The text without a leading byte-order mark.
+std::string_view WithoutByteOrderMark(std::string_view text);
