@@ -89,21 +89,6 @@ void AppendNotFound(const char* name) {
   AppendTextToLine(message);
 }
 
-// The commonest call, "{" six digits "}" at the line's start: one alternative with
-// neither condition nor prefix, whose scene the general parser would find by number.
-// Returns that scene, or -1 for any other form and for a number that names no
-// installed scene (the general parser then writes its message). Digits are never
-// lead bytes, so every byte looked at is single-byte; the scan stops at the first
-// byte that is not a digit, the terminator included.
-int32_t PlainNumberCall(const char* line) {
-  int32_t digits = 0;
-  while (digits < kReferenceDigits && line[1 + digits] >= '0' && line[1 + digits] <= '9') ++digits;
-  if (digits < kReferenceDigits || line[1 + kReferenceDigits] != '}') return -1;
-  int32_t scene = 0;
-  for (int32_t i = 2; i <= kReferenceDigits; ++i) scene = scene * 10 + (line[i] - '0');
-  return scene >= 1 && scene <= InstalledSceneCount() ? scene : -1;
-}
-
 }  // namespace
 
 bool IsCallCommand(const char* line, const CharClass* classes) {
@@ -146,11 +131,6 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
     modifier = kCall;
     return 0;
   }
-  const int32_t plainScene = PlainNumberCall(line);
-  if (plainScene > 0) {
-    modifier = kCall;
-    return plainScene;
-  }
   int32_t p = 0;
   CallAlternative alternative{};
   while (NextCallAlternative(line, classes, p, alternative)) {
@@ -161,6 +141,32 @@ int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifie
     return scene;
   }
   return -1;
+}
+
+// Without a single-byte "<" no condition is read and the first alternative is
+// chosen; a reference by number is then found from the line and the installed table
+// alone. A reference by name is left to the run, which charges its look-up to the
+// run's work, and so is one that names no scene, whose message the run writes.
+bool FindConstantCall(const char* line, int32_t length, const CharClass* classes, int32_t& scene,
+                      CallModifier& modifier) {
+  modifier = kCall;
+  if (!IsCallCommand(line, classes)) {
+    scene = 0;
+    return true;
+  }
+  for (int32_t p = 0; p < length; ++p) {
+    if (IsSyntax(line, classes, p, '<')) return false;
+  }
+  int32_t p = 0;
+  CallAlternative alternative{};
+  if (!NextCallAlternative(line, classes, p, alternative)) {
+    scene = -1;
+    return true;
+  }
+  if (!IsSceneNumberReference(alternative.reference)) return false;
+  modifier = alternative.modifier;
+  scene = ResolveSceneReference(alternative.reference);
+  return scene != 0;
 }
 
 bool IsSceneNumberReference(const char* text) {

@@ -35,6 +35,11 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& po
 // (modifier not set); otherwise the modifier and the scene number of the chosen
 // reference, or 0 after appending the not-found message to the line buffer.
 int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifier& modifier);
+// True when the line's ParseCallCommand result and modifier depend on the line and
+// the installed table alone, and are then set in scene and modifier: the line is no
+// call, or a call without conditions whose reference is a number naming a scene.
+bool FindConstantCall(const char* line, int32_t length, const CharClass* classes, int32_t& scene,
+                      CallModifier& modifier);
 // True when text begins with six ASCII digits: a reference by number.
 bool IsSceneNumberReference(const char* text);
 // Six leading digits give 10000*d2 + ... + d6 (0 when above the scene count);

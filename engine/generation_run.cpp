@@ -8,6 +8,7 @@
 #include "engine/branch_selection.h"
 #include "engine/call_commands.h"
 #include "engine/call_stack.h"
+#include "engine/line_facts.h"
 #include "engine/line_interpreter.h"
 #include "engine/run_observer.h"
 #include "engine/settings.h"
@@ -21,15 +22,13 @@
 namespace {
 
 constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
-// Work charged per byte of a taken line: its bytes pass through several steps (copy,
-// classes, bracket check, call parse, interpretation), and a line dense with
+// Work charged per byte of a taken line: its bytes pass through several steps
+// (classes, bracket check, call parse, interpretation), and a line dense with
 // brackets and marks costs about this many bytes' scanning per byte.
 constexpr int64_t kLineWork = 16;
 
-// Work areas of the run: the classes of the scenario line and then of the
-// expanded line when they hold double-byte characters, the bounded copy of the scenario line, and the expanded line.
-CharClass lineClasses[kLineCapacity];
-char workLine[kLineCapacity];
+// Work areas of the run: a line reduced by its alternatives and groups, and its classes.
+CharClass expandedClasses[kLineCapacity];
 char expandedLine[kLineCapacity];
 
 RunEnd lastRunEnd = RunEnd::kEndScene;
@@ -42,6 +41,7 @@ struct Position {
 };
 
 void ResetRun() {
+  PrepareLineFacts();
   ClearStory();
   ClearLine();
   ResetCallStack();
@@ -89,12 +89,13 @@ bool EndScene(Position& at) {
 // The next line of the run, with the cursor already past it; null, with how the
 // run ended, when it ends while looking for one: at the end scene, when the scene
 // ends in a row spend the step limit, or when they spend the work budget.
-const char* TakeLine(Position& at, RunEnd& end) {
+const LineFacts* TakeLine(Position& at, RunEnd& end) {
   for (int32_t ends = 0; ends < EngineSettings::kStepLimit; ++ends) {
-    const char* const* lines = at.block->textLines;
-    if (lines != nullptr && lines[at.block->cursor] != nullptr) {
+    const LineFacts* line = FactsOfLine(at.scene, at.block->cursor);
+    if (line != nullptr) {
       if (runObserver != nullptr) runObserver->LineTaken(at.scene, at.block->cursor);
-      return lines[at.block->cursor++];
+      ++at.block->cursor;
+      return line;
     }
     end = RunEnd::kEndScene;
     if (!EndScene(at)) return nullptr;
@@ -105,31 +106,18 @@ const char* TakeLine(Position& at, RunEnd& end) {
   return nullptr;
 }
 
-// Copies the scenario line into workLine, cut to the buffer: every later step
-// reads this bounded copy. Returns its length.
-int32_t CopyLine(const char* line) {
-  const size_t n = strnlen(line, kLineCapacity - 1);
-  ChargeWork(kLineWork * static_cast<int64_t>(n));
-  std::memcpy(workLine, line, n);
-  workLine[n] = '\0';
-  return static_cast<int32_t>(n);
-}
-
-// classes are those of workLine. A line without any "|" or "(" byte
-// has neither a separator nor a group: PickAlternative would copy it unchanged and
-// draw nothing, ExpandGroups would leave it as it is, and classifying the copy
-// would give lineClasses again. Such a line is interpreted in place.
-void RunTextPipeline(int32_t length, const CharClass* classes) {
-  if (std::memchr(workLine, '|', static_cast<size_t>(length)) == nullptr &&
-      std::memchr(workLine, '(', static_cast<size_t>(length)) == nullptr) {
-    InterpretLine(workLine, length, classes);
+// A line without any "|" or "(" byte has neither a separator nor a group: it is
+// interpreted as it stands. Any other line is reduced first.
+void RunTextPipeline(const LineFacts& line) {
+  if (!line.mayHoldAlternatives) {
+    InterpretLine(line.text, line.length, line.classes);
     return;
   }
-  PickAlternative(workLine, expandedLine);
+  PickAlternative(line.text, expandedLine);
   ExpandGroups(expandedLine);
   const auto expandedLength = static_cast<int32_t>(strnlen(expandedLine, kLineCapacity - 1));
-  ClassifyText(expandedLine, lineClasses);
-  InterpretLine(expandedLine, expandedLength, lineClasses);
+  ClassifyText(expandedLine, expandedClasses);
+  InterpretLine(expandedLine, expandedLength, expandedClasses);
 }
 
 void ApplyModifier(CallModifier modifier, int32_t scene) {
@@ -159,22 +147,32 @@ void ApplyModifier(CallModifier modifier, int32_t scene) {
   }
 }
 
+// The scene the line calls, as ParseCallCommand finds it.
+int32_t CallOf(const LineFacts& line, CallModifier& modifier) {
+  if (line.callKnown) {
+    modifier = line.modifier;
+    return line.call;
+  }
+  return ParseCallCommand(line.text, line.classes, modifier);
+}
+
 // One taken line: a text line, a call, a modifier, or nothing. False when a call
 // of the end scene ends the run.
-bool ProcessLine(const char* line, Position& at) {
-  const int32_t length = CopyLine(line);
-  ClassifyText(workLine, lineClasses);
-  const CharClass* classes = lineClasses;
-  if (CheckBrackets(workLine, length, classes) != 0) return true;
+bool ProcessLine(const LineFacts& line, Position& at) {
+  ChargeWork(kLineWork * line.length);
+  if (!line.bracketsBalance) {
+    CheckBrackets(line.text, line.length, line.classes);  // writes the message
+    return true;
+  }
   CallModifier modifier = kCall;
-  const int32_t scene = ParseCallCommand(workLine, classes, modifier);
+  const int32_t scene = CallOf(line, modifier);
   if (scene < 0 || scene > InstalledSceneCount()) return true;
   if (modifier != kCall) {
     if (scene > 0) ApplyModifier(modifier, scene);
     return true;
   }
   if (scene == 0) {
-    RunTextPipeline(length, classes);
+    RunTextPipeline(line);
     return true;
   }
   if (scene == kEndScene) return false;  // whether disabled or not
@@ -190,9 +188,9 @@ bool ProcessLine(const char* line, Position& at) {
 RunEnd Walk(Position& at) {
   for (int32_t taken = 0; taken < EngineSettings::kStepLimit; ++taken) {
     RunEnd end = RunEnd::kEndScene;
-    const char* line = TakeLine(at, end);
+    const LineFacts* line = TakeLine(at, end);
     if (line == nullptr) return end;
-    if (!ProcessLine(line, at)) return RunEnd::kEndScene;
+    if (!ProcessLine(*line, at)) return RunEnd::kEndScene;
     if (WorkBudgetSpent()) return RunEnd::kWorkBudget;
   }
   return RunEnd::kStepLimit;

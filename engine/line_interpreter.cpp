@@ -244,10 +244,13 @@ void WriteBracketMessage(const char* line, const int32_t (&balance)[kCheckedBrac
 
 }  // namespace
 
-// Only the counts are compared: order and nesting are not looked at. The scan ends
-// at the line's terminator, or at the limit.
-int CheckBrackets(const char* line, int32_t length, const CharClass* classes) {
-  int32_t balance[kCheckedBracketKinds] = {0, 0, 0};
+namespace {
+
+// Counts the brackets among line[0..length) up to the limit into balance; true when
+// every count balances. Only the counts are compared: order and nesting are not
+// looked at.
+bool CountBrackets(const char* line, int32_t length, const CharClass* classes,
+                   int32_t (&balance)[kCheckedBracketKinds]) {
   const int32_t end = length < kBracketCheckLimit ? length : kBracketCheckLimit;
   for (int32_t i = 0; i < end; ++i) {
     const ByteInfo& b = InfoOf(line[i]);
@@ -255,7 +258,19 @@ int CheckBrackets(const char* line, int32_t length, const CharClass* classes) {
       balance[b.bracketKind] += b.bracketStep;
     }
   }
-  if (balance[0] == 0 && balance[1] == 0 && balance[2] == 0) return 0;
+  return balance[0] == 0 && balance[1] == 0 && balance[2] == 0;
+}
+
+}  // namespace
+
+bool BracketsBalance(const char* line, int32_t length, const CharClass* classes) {
+  int32_t balance[kCheckedBracketKinds] = {0, 0, 0};
+  return CountBrackets(line, length, classes, balance);
+}
+
+int CheckBrackets(const char* line, int32_t length, const CharClass* classes) {
+  int32_t balance[kCheckedBracketKinds] = {0, 0, 0};
+  if (CountBrackets(line, length, classes, balance)) return 0;
   WriteBracketMessage(line, balance);
   return 1;
 }

@@ -12,3 +12,5 @@ void InterpretLine(const char* line, int32_t length, const CharClass* classes);
 // of line[0..length) balance; otherwise writes and flushes the bracket message and
 // returns 1.
 int CheckBrackets(const char* line, int32_t length, const CharClass* classes);
+// True when CheckBrackets would find nothing to report; writes nothing.
+bool BracketsBalance(const char* line, int32_t length, const CharClass* classes);

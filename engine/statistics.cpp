@@ -11,6 +11,7 @@
 
 #include "engine/file_lock.h"
 #include "engine/file_replace.h"
+#include "engine/line_facts.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/statistics_records.h"
@@ -211,6 +212,7 @@ void StartEngine(std::time_t now) {
 
   LoadStatistics(engineSettings.statisticsPath.c_str());
   PrepareVariableStore();
+  PrepareLineFacts();
 }
 
 // The file is taken whole or not at all: a short, long or unreadable file leaves

@@ -50,24 +50,6 @@ void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capaci
   }
 }
 
-// The set of stop characters of one ReadToken call, one bit per byte value.
-class StopSet {
- public:
-  explicit StopSet(const char* stops) {
-    for (const char* s = stops; *s != '\0'; ++s) {
-      const auto b = static_cast<unsigned char>(*s);
-      bits_[b >> 6] |= uint64_t{1} << (b & 63);
-    }
-  }
-  bool Has(char byte) const {
-    const auto b = static_cast<unsigned char>(byte);
-    return ((bits_[b >> 6] >> (b & 63)) & 1) != 0;
-  }
-
- private:
-  uint64_t bits_[4] = {0, 0, 0, 0};
-};
-
 }  // namespace
 
 // The whole text is classified, not only its first kClassifyLimit bytes, so that no
@@ -85,14 +67,19 @@ void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
   ClassifyDoubleByteText(text, classes, capacity);
 }
 
-// A stop value that is part of a double-byte character is passed over.
+// strcspn stops at the terminator as well; a stop value that is part of a
+// double-byte character is passed over.
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token) {
-  const StopSet stopSet(stops);
   const char* from = text + position;
   int32_t n = 0;
-  while (n < kTokenLimit && from[n] != '\0') {
-    if (stopSet.Has(from[n]) && classes[position + n] == CharClass::SingleByte) break;
+  for (;;) {
+    n += static_cast<int32_t>(std::strcspn(from + n, stops));
+    if (n >= kTokenLimit) {
+      n = kTokenLimit;
+      break;
+    }
+    if (from[n] == '\0' || classes[position + n] == CharClass::SingleByte) break;
     ++n;
   }
   std::memcpy(token, from, static_cast<size_t>(n));

@@ -25,9 +25,9 @@ enum class CharClass : int8_t {
 // capacity entries. A lead byte directly before the terminator is LeadOther and the
 // terminator stays End.
 void ClassifyText(const char* text, CharClass* classes, int32_t capacity = kLineCapacity);
-// Copies from text[position] into token up to the first SingleByte byte that is in
-// stops, or the terminator, or kTokenLimit bytes; terminates the token (token holds
-// kTokenLimit + 1 bytes). Returns the stop character, or 0 at the terminator or the
+// Copies from text[position] (text is terminated) into token up to the first
+// SingleByte byte that is in stops, or the terminator, or kTokenLimit bytes; terminates the token
+// (token holds kTokenLimit + 1 bytes). Returns the stop character, or 0 at the terminator or the
 // limit. position is left on the stop character (not consumed).
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token);

@@ -20,6 +20,7 @@ int32_t CountScenes(SceneRecord* const* headers) {
 }
 
 int32_t installedCount = CountScenes(sceneHeaders);
+uint32_t generation = 1;
 
 }  // namespace
 
@@ -30,9 +31,12 @@ void InstallSceneTable(const SceneTable& table) {
   sceneHeaders = table.sceneHeaders;
   sceneNames = table.sceneNames;
   sceneSources = table.sceneSources;
+  ++generation;
 }
 
 int32_t InstalledSceneCount() { return installedCount; }
+
+uint32_t SceneTableGeneration() { return generation; }
 
 SceneRecord* SceneHeader(int32_t n) {
   if (n < 1 || n > installedCount) return nullptr;

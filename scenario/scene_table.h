@@ -48,6 +48,8 @@ void InstallSceneTable(const SceneTable& table);
 const SceneTable& BuiltinSceneTable();
 // Number of scenes of the installed table (entries before the null entry).
 int32_t InstalledSceneCount();
+// Rises with every installation: what was derived from an older table is stale.
+uint32_t SceneTableGeneration();
 // Header of scene n of the installed table, or null when n is not in 1..count.
 SceneRecord* SceneHeader(int32_t n);
 

@@ -126,10 +126,9 @@ size_t Decode(std::string_view cp932, std::string& out, bool replace) {
   const Cp932Table& table = Table();
   size_t i = 0;
   while (i < cp932.size()) {
-    size_t plain = i;  // bytes below 0x80 are the same in both
-    while (plain < cp932.size() && static_cast<unsigned char>(cp932[plain]) < 0x80) ++plain;
-    out.append(cp932.data() + i, plain - i);
-    i = plain;
+    const size_t plain = AsciiPrefixLength(cp932.substr(i));  // the same bytes in both
+    out.append(cp932.data() + i, plain);
+    i += plain;
     if (i == cp932.size()) break;
     const Utf8Form* form = nullptr;
     const size_t length = table.At(cp932, i, form);

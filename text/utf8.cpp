@@ -47,19 +47,20 @@ size_t FindInvalidUtf8(std::string_view text) {
   return std::string_view::npos;
 }
 
-// Eight bytes at a time, the last few one by one.
-bool IsAscii(std::string_view text) {
+// Eight bytes at a time while none of them is above 0x7F, then one by one.
+size_t AsciiPrefixLength(std::string_view text) {
   constexpr size_t kWord = sizeof(uint64_t);
-  uint64_t high = 0;
   size_t i = 0;
   for (; i + kWord <= text.size(); i += kWord) {
     uint64_t word = 0;
     std::memcpy(&word, text.data() + i, kWord);
-    high |= word;
+    if ((word & 0x8080808080808080ULL) != 0) break;
   }
-  for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
-  return (high & 0x8080808080808080ULL) == 0;
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
 }
+
+bool IsAscii(std::string_view text) { return AsciiPrefixLength(text) == text.size(); }
 
 std::string_view WithoutByteOrderMark(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());

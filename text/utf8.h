@@ -19,6 +19,9 @@ size_t Utf8LengthFromLead(unsigned char lead);
 // or std::string_view::npos when the whole text is well formed.
 size_t FindInvalidUtf8(std::string_view text);
 
+// Bytes before the first byte above 0x7F, or the whole length.
+size_t AsciiPrefixLength(std::string_view text);
+
 // True when text holds no byte above 0x7F: the same bytes in UTF-8 and code page 932.
 bool IsAscii(std::string_view text);
 

@@ -1,0 +1,94 @@
+#include "engine/line_facts.h"
+
+#include <cstring>
+#include <vector>
+
+#include "engine/line_interpreter.h"
+#include "scenario/scene_table.h"
+#include "text/byte_class.h"
+#include "text/limits.h"
+
+namespace {
+
+// The facts of the installed table: scene n's lines from firstLine[n - 1] to
+// firstLine[n] - 1, each with its cut text and classes in the pools.
+struct PreparedTable {
+  uint32_t generation = 0;
+  std::vector<LineFacts> lines;
+  std::vector<int32_t> firstLine;
+  std::vector<char> texts;
+  std::vector<CharClass> classes;
+};
+
+PreparedTable prepared;
+
+// Lines of a scene: entries of its null-terminated list.
+int32_t LineCount(const SceneRecord* header) {
+  int32_t n = 0;
+  const char* const* lines = header != nullptr ? header->textLines : nullptr;
+  while (lines != nullptr && lines[n] != nullptr) ++n;
+  return n;
+}
+
+// Bytes a line keeps: at most a working copy's, less its terminator.
+int32_t CutLength(const char* line) {
+  return static_cast<int32_t>(strnlen(line, kLineCapacity - 1));
+}
+
+bool HoldsAlternativeByte(const char* text, int32_t length) {
+  for (int32_t i = 0; i < length; ++i) {
+    if (HasRole(text[i], kAlternative)) return true;
+  }
+  return false;
+}
+
+// The facts of one line whose cut copy and classes are already in place.
+LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
+  LineFacts facts{text,  length, classes, HoldsAlternativeByte(text, length),
+                  false, false,  0,       kCall};
+  facts.bracketsBalance = BracketsBalance(text, length, classes);
+  facts.callKnown = FindConstantCall(text, length, classes, facts.call, facts.modifier);
+  return facts;
+}
+
+void Prepare() {
+  const int32_t scenes = InstalledSceneCount();
+  prepared.lines.clear();
+  prepared.firstLine.assign(1, 0);
+  size_t bytes = 0;
+  for (int32_t n = 1; n <= scenes; ++n) {
+    const int32_t count = LineCount(SceneHeader(n));
+    for (int32_t i = 0; i < count; ++i) bytes += CutLength(SceneHeader(n)->textLines[i]) + 1;
+    prepared.firstLine.push_back(prepared.firstLine.back() + count);
+  }
+  // Sized once: the facts point into both pools.
+  prepared.texts.assign(bytes, '\0');
+  prepared.classes.assign(bytes, CharClass::End);
+  prepared.lines.reserve(static_cast<size_t>(prepared.firstLine.back()));
+  size_t at = 0;
+  for (int32_t n = 1; n <= scenes; ++n) {
+    const char* const* lines = SceneHeader(n)->textLines;
+    for (int32_t i = 0; i < prepared.firstLine[n] - prepared.firstLine[n - 1]; ++i) {
+      const int32_t length = CutLength(lines[i]);
+      char* text = prepared.texts.data() + at;
+      std::memcpy(text, lines[i], static_cast<size_t>(length));
+      CharClass* classes = prepared.classes.data() + at;
+      ClassifyText(text, classes, length + 1);
+      prepared.lines.push_back(Describe(text, length, classes));
+      at += static_cast<size_t>(length) + 1;
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareLineFacts() {
+  if (prepared.generation == SceneTableGeneration()) return;
+  Prepare();
+  prepared.generation = SceneTableGeneration();
+}
+
+const LineFacts* FactsOfLine(int32_t scene, int32_t index) {
+  const int32_t line = prepared.firstLine[scene - 1] + index;
+  return index >= 0 && line < prepared.firstLine[scene] ? &prepared.lines[line] : nullptr;
+}

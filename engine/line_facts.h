@@ -1,0 +1,31 @@
+// What never changes about a scenario line, found once per installed scene table.
+//
+// A line's length, its byte classes, whether it may hold alternatives, its bracket
+// check and the scene a call without conditions names depend on the line and the
+// table alone. They are computed, with the functions a run uses on text it makes
+// itself, when a run first meets a newly installed table; the run then does only
+// what depends on variables and draws.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/call_commands.h"
+#include "engine/text_scan.h"
+
+struct LineFacts {
+  const char* text;          // the line cut to kLineCapacity - 1 bytes; text[length] == 0
+  int32_t length;            // bytes before the terminator
+  const CharClass* classes;  // of text, terminator included
+  bool mayHoldAlternatives;  // holds a "|" or "(" byte: alternatives or groups to reduce
+  bool bracketsBalance;      // CheckBrackets finds nothing to report
+  bool callKnown;            // call and modifier are the line's call, whatever the variables
+  int32_t call;              // as ParseCallCommand returns it, when callKnown
+  CallModifier modifier;     // as ParseCallCommand sets it, when callKnown
+};
+
+// Computes the facts of every line of the installed table unless they are those of
+// the installed table already. Allocates only when it computes.
+void PrepareLineFacts();
+// Facts of line `index` of scene `scene` of the installed table (PrepareLineFacts ran
+// since it was installed), or null past the scene's last line.
+const LineFacts* FactsOfLine(int32_t scene, int32_t index);
