@@ -7,7 +7,7 @@
 
 #include "cli/scene_graph.h"
 #include "engine/engine.h"
-#include "scenario/scene_state.h"
+#include "engine/scene_state.h"
 
 namespace {
 

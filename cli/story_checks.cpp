@@ -9,8 +9,8 @@
 #include "cli/scene_graph.h"
 #include "engine/engine.h"
 #include "engine/run_observer.h"
+#include "engine/scene_state.h"
 #include "engine/text_scan.h"
-#include "scenario/scene_state.h"
 #include "text/byte_class.h"
 #include "text/cp932.h"
 

@@ -2,10 +2,10 @@
 
 #include "engine/conditions.h"
 #include "engine/random.h"
+#include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/text_scan.h"
 #include "engine/work_budget.h"
-#include "scenario/scene_state.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr int64_t kRecordWork = 12;
 // Lowest visits before any candidate is seen; a target visited more often never qualifies.
 constexpr int32_t kVisitsCeiling = 99999999;
 // Values the random source gives: the pick formula divides by this.
-constexpr double kRandomRange = 32768.0;
+constexpr double kRandomRange = kRandomMax + 1.0;
 
 // Work areas of this file alone: a branch condition never shares a buffer with the
 // conditions of call commands or of the line interpreter.

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "engine/alternatives.h"
 #include "engine/branch_selection.h"
@@ -11,12 +10,12 @@
 #include "engine/line_facts.h"
 #include "engine/line_interpreter.h"
 #include "engine/run_observer.h"
+#include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/text_scan.h"
 #include "engine/variables.h"
 #include "engine/work_budget.h"
-#include "scenario/scene_state.h"
 #include "scenario/scene_table.h"
 
 namespace {
@@ -49,11 +48,8 @@ void ResetRun() {
   ResetWork();
   // Every installed scene has its header at sceneHeaders[n - 1].
   const int32_t scenes = InstalledSceneCount();
-  for (int32_t n = 1; n <= scenes; ++n) {
-    sceneHeaders[n - 1]->cursor = 0;
-    sceneState.disabled[n - 1] = 0;
-    sceneState.priority[n - 1] = 0;
-  }
+  for (int32_t n = 1; n <= scenes; ++n) sceneHeaders[n - 1]->cursor = 0;
+  ResetSceneStateForRun(scenes);
 }
 
 // False when the scene does not exist: the run cannot go on.
@@ -64,16 +60,12 @@ bool Enter(Position& at, int32_t scene) {
   return true;
 }
 
-void Raise(int32_t& counter) {
-  if (counter < std::numeric_limits<int32_t>::max()) ++counter;
-}
-
 // The scene has no line left: its cursor goes back to 0, its visits rise, and the
 // run moves to a branch, back to the caller, or to the finished scene. False when
 // the run ends here.
 bool EndScene(Position& at) {
   at.block->cursor = 0;
-  Raise(sceneState.visits[at.scene - 1]);
+  CountVisit(at.scene);
   int32_t next = ChooseBranch(at.block);
   if (next != 0 && runObserver != nullptr) runObserver->BranchTaken(at.scene, next);
   if (next == kEndScene) return false;
@@ -120,33 +112,6 @@ void RunTextPipeline(const LineFacts& line) {
   InterpretLine(expandedLine, expandedLength, expandedClasses);
 }
 
-void ApplyModifier(CallModifier modifier, int32_t scene) {
-  int32_t& disabled = sceneState.disabled[scene - 1];
-  int32_t& priority = sceneState.priority[scene - 1];
-  switch (modifier) {
-    case kDisable:
-      disabled = 1;
-      break;
-    case kEnable:
-      disabled = 0;
-      break;
-    case kSetPriority:
-      priority = 1;
-      break;
-    case kRaisePriority:
-      Raise(priority);
-      break;
-    case kLowerPriority:
-      if (priority > 0) --priority;
-      break;
-    case kClearPriority:
-      priority = 0;
-      break;
-    case kCall:
-      break;
-  }
-}
-
 // The scene the line calls, as ParseCallCommand finds it.
 int32_t CallOf(const LineFacts& line, CallModifier& modifier) {
   if (line.callKnown) {
@@ -168,7 +133,7 @@ bool ProcessLine(const LineFacts& line, Position& at) {
   const int32_t scene = CallOf(line, modifier);
   if (scene < 0 || scene > InstalledSceneCount()) return true;
   if (modifier != kCall) {
-    if (scene > 0) ApplyModifier(modifier, scene);
+    if (scene > 0) ApplySceneModifier(modifier, scene);
     return true;
   }
   if (scene == 0) {

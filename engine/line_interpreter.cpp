@@ -49,12 +49,6 @@ void InterpretLiteralLine(LineScan& s) {
   FlushLine();
 }
 
-// paragraph -> "#" any*: ends an open story line; the next text starts a paragraph.
-void InterpretParagraphMark() {
-  if (!atLineStart) FlushLine();
-  indentPending = 1;
-}
-
 // "[name=value]": a value in parentheses is stored as written and resolved at
 // each print; any other value is reduced once, now, also when the flag is closed.
 void Assign(LineScan& s) {
@@ -159,11 +153,10 @@ void InterpretByte(LineScan& s) {
     switch (s.At()) {
       case '-':
         if (s.line[s.position + 1] != '\0') break;
-        joinNextLine = 1;
+        JoinNextLine();
         return;
       case '/':
-        joinNextLine = 0;
-        FlushLine();
+        BreakLine();
         s.outputCount = 0;
         return;
       case ';':
@@ -194,8 +187,8 @@ void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
     InterpretLiteralLine(s);
     return;
   }
-  if (s.SingleIs('#')) {
-    InterpretParagraphMark();
+  if (s.SingleIs('#')) {  // paragraph -> "#" any*
+    StartParagraph();
     return;
   }
   // Every step leaves the position on the byte it handled last, or on the terminator.
@@ -212,7 +205,7 @@ void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
   if (s.outputCount != 0) {
     FlushLine();
   } else {
-    joinNextLine = 0;
+    CancelJoin();
   }
 }
 

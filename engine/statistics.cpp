@@ -11,21 +11,16 @@
 
 #include "engine/file_lock.h"
 #include "engine/file_replace.h"
-#include "engine/line_facts.h"
-#include "engine/random.h"
+#include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/statistics_records.h"
 #include "engine/statistics_report.h"
-#include "engine/variables.h"
-#include "scenario/scene_state.h"
 #include "scenario/scene_table.h"
 
 int32_t statisticsRecordCount = 0;
 
 namespace {
 
-// Draws discarded after seeding: the low 8 bits of the time plus this.
-constexpr int kMinimumDiscards = 10;
 // Beside the statistics file: its lock, and the copy of a file that was no
 // statistics file.
 constexpr char kLockSuffix[] = ".lock";
@@ -46,34 +41,6 @@ StoredCounters fileCounters;
 void Note(StatisticsNoteKind kind, const std::string& path, int error = 0,
           const std::string& keptAs = {}) {
   AddStatisticsNote({kind, path, keptAs, error});
-}
-
-int32_t CountScenes() {
-  int32_t n = 0;
-  while (sceneHeaders != nullptr && n < kMaxScenes && sceneHeaders[n] != nullptr) ++n;
-  return n;
-}
-
-void ClearSceneState() {
-  for (int32_t i = 0; i < kMaxScenes; ++i) {
-    sceneState.disabled[i] = 0;
-    sceneState.priority[i] = 0;
-    sceneState.visits[i] = 0;
-    sceneState.saveCount[i] = 0;
-    loadedVisits[i] = 0;
-  }
-}
-
-void ClearStoredCounters() {
-  for (int32_t i = 0; i < kMaxScenes; ++i) {
-    sceneState.visits[i] = 0;
-    sceneState.saveCount[i] = 0;
-    loadedVisits[i] = 0;
-  }
-}
-
-int32_t NextSaveCount(int32_t saveCount) {
-  return saveCount < std::numeric_limits<int32_t>::max() ? saveCount + 1 : saveCount;
 }
 
 int32_t ClampToCounter(int64_t value) {
@@ -162,7 +129,7 @@ void MergeOwnVisits() {
   for (int32_t i = 0; i < statisticsRecordCount; ++i) {
     const int64_t added = int64_t{sceneState.visits[i]} - loadedVisits[i];
     fileCounters.visits[i] = ClampToCounter(fileCounters.visits[i] + added);
-    fileCounters.saveCount[i] = NextSaveCount(fileCounters.saveCount[i]);
+    fileCounters.saveCount[i] = Raised(fileCounters.saveCount[i]);
   }
 }
 
@@ -170,8 +137,7 @@ void MergeOwnVisits() {
 // it has loaded.
 void AdoptFileCounters() {
   for (int32_t i = 0; i < statisticsRecordCount; ++i) {
-    sceneState.visits[i] = fileCounters.visits[i];
-    sceneState.saveCount[i] = fileCounters.saveCount[i];
+    SetStoredCounters(i + 1, fileCounters.visits[i], fileCounters.saveCount[i]);
     loadedVisits[i] = fileCounters.visits[i];
   }
 }
@@ -200,25 +166,18 @@ void SaveTo(const std::string& path, const std::string& target) {
 
 }  // namespace
 
-void StartEngine(std::time_t now) {
-  SeedRandom(static_cast<uint32_t>(now & 0x7fff));
-  const int discards = static_cast<int>(now & 0xff) + kMinimumDiscards;
-  for (int i = 0; i < discards; ++i) DrawRandom();
-
-  const int32_t scenes = CountScenes();
-  ClearSceneState();
+void StartStatistics() {
+  const int32_t scenes = InstalledSceneCount();
   statisticsRecordCount = scenes > 0 ? scenes - 1 : 0;  // the last scene is never stored
   engineStarted = true;
-
   LoadStatistics(engineSettings.statisticsPath.c_str());
-  PrepareVariableStore();
-  PrepareLineFacts();
 }
 
 // The file is taken whole or not at all: a short, long or unreadable file leaves
 // every counter at 0. A path that is not a regular file is not even opened.
 bool LoadStatistics(const char* path) {
   ClearStoredCounters();
+  for (int32_t& loaded : loadedVisits) loaded = 0;
   std::string target;
   if (path == nullptr || path[0] == '\0' || ResolveLinks(path, target) != 0) return false;
   const OpenedFile opened = OpenRegularFile(target);

@@ -1,16 +1,14 @@
-// Engine start-up and the visit statistics file.
+// The visit statistics file.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
 
 // Records in the statistics file: the number of scenes minus one.
 extern int32_t statisticsRecordCount;
 
-// Seeds the random source from now, counts the scenes, clears every scene's state,
-// loads the statistics file and prepares the variable store. Runs once per process
-// (a second call starts again from the file).
-void StartEngine(std::time_t now = std::time(nullptr));
+// Takes one record per installed scene but the last, and loads the statistics file
+// (StartEngine does this). Saves are allowed from then on.
+void StartStatistics();
 // Writes the statistics file, merged with what other processes saved meanwhile:
 // under the file's lock it is read again, and each stored scene gets the file's
 // visits plus what this process added since it loaded, and the file's saveCount

@@ -94,6 +94,20 @@ int FlushLine() {
   return 0;
 }
 
+void JoinNextLine() { joinNextLine = 1; }
+
+void CancelJoin() { joinNextLine = 0; }
+
+void BreakLine() {
+  joinNextLine = 0;
+  FlushLine();
+}
+
+void StartParagraph() {
+  if (!atLineStart) FlushLine();
+  indentPending = 1;
+}
+
 void ClearStory() {
   storyBuffer.position = 0;
   storyBuffer.text[0] = '\0';

@@ -22,6 +22,7 @@ struct LineBuffer {
 
 extern StoryBuffer storyBuffer;
 extern LineBuffer lineBuffer;
+// The layout flags, read by everyone and written only by the functions below.
 extern int32_t joinNextLine;   // the next flush ends without a line end
 extern int32_t atLineStart;    // the last flush ended with a line end
 extern int32_t indentPending;  // the next flush of a non-empty line begins a paragraph
@@ -36,6 +37,14 @@ int AppendTextToLine(const char* text);
 int AppendBytesToLine(const char* bytes, int32_t count);
 // Moves the line into the story. Returns the line-end bytes written: 2 or 0.
 int FlushLine();
+// The next flush ends without a line end: the next line continues this one.
+void JoinNextLine();
+// The next flush ends with a line end after all.
+void CancelJoin();
+// Ends the line here, with a line end, whatever was to be joined.
+void BreakLine();
+// Ends an open story line; the next non-empty line flushed begins a paragraph.
+void StartParagraph();
 // Appends one byte to the story; a full story drops it.
 void AppendToStory(char byte);
 // Empties the story and the line buffer (the layout flags are kept).

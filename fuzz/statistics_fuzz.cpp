@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "engine/engine.h"
-#include "scenario/scene_state.h"
+#include "engine/scene_state.h"
 
 namespace {
 std::string path;

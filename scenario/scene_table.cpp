@@ -3,10 +3,6 @@
 #include <cassert>
 #include <cstring>
 
-#include "scenario/scene_state.h"
-
-SceneState sceneState;
-
 SceneRecord* const* sceneHeaders = BuiltinSceneTable().sceneHeaders;
 const char* const* sceneNames = BuiltinSceneTable().sceneNames;
 const SceneSource* sceneSources = BuiltinSceneTable().sceneSources;

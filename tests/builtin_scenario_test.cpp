@@ -17,7 +17,7 @@
 #include "engine/work_budget.h"
 #include "text/cp932.h"
 #include "scenario/scenario_figures.h"
-#include "scenario/scene_state.h"
+#include "engine/scene_state.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/call_stack.h"
 #include "engine/random.h"
-#include "scenario/scene_state.h"
+#include "engine/scene_state.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
 #include "tests/scene_table_builder.h"

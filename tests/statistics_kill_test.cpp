@@ -14,8 +14,9 @@
 #include <string>
 #include <thread>
 
+#include "engine/engine_start.h"
+#include "engine/scene_state.h"
 #include "engine/statistics.h"
-#include "scenario/scene_state.h"
 
 namespace {
 

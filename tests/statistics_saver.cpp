@@ -12,9 +12,10 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/engine_start.h"
+#include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/statistics.h"
-#include "scenario/scene_state.h"
 #include "tests/scene_table_builder.h"
 
 int main(int argc, char** argv) {

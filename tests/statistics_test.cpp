@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_start.h"
 #include "engine/statistics_report.h"
 #include "tests/scene_fixture.h"
 

@@ -20,7 +20,7 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "scenario/scene_state.h"
+#include "engine/scene_state.h"
 #include "tests/scene_table_builder.h"
 #include "tests/story_scenario.h"
 
