@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "tests/scene_table_builder.h"
-#include "tests/story_scenario.h"
+#include "samples/scene_table_builder.h"
+#include "samples/story_scenario.h"
 
 namespace {
 

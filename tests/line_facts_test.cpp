@@ -9,7 +9,7 @@
 #include "engine/line_interpreter.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
-#include "tests/scene_table_builder.h"
+#include "samples/scene_table_builder.h"
 
 namespace {
 

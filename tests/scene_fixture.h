@@ -8,7 +8,7 @@
 #include "engine/scene_state.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
-#include "tests/scene_table_builder.h"
+#include "samples/scene_table_builder.h"
 
 class SceneTableTest : public EngineTest {
  protected:

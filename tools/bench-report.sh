@@ -7,6 +7,10 @@
 #                      counts as little as possible)
 #   vellmoras-cli      --count 10000 --no-save > /dev/null, BENCH_RUNS runs, timed and
 #                      its peak memory read by /usr/bin/time -v
+#   vellmoras-cli --scenario FILE --count 100000 --no-save > /dev/null, BENCH_RUNS
+#                      runs: FILE is BENCH_SCENARIO when set, else ../shared/bench/synthetic.scn
+#                      beside the repository when it is there, else the shaped scenario
+#                      that write_story_scenario writes
 #   app_startup_bench  the desktop program's start-up against an empty Qt window and
 #                      against the text floor (the same story in a bare
 #                      QPlainTextEdit), and Regeneration, BENCH_ROUNDS rounds
@@ -20,10 +24,12 @@ repetitions=${BENCH_REPETITIONS:-5}
 runs=${BENCH_RUNS:-5}
 rounds=${BENCH_ROUNDS:-15}
 stories=10000
+scenario_stories=${BENCH_SCENARIO_STORIES:-100000}
 
 engine_bench=$build/bench/engine_bench
 cli=$(realpath "$build/cli/vellmoras-cli")
 app_bench=$build/bench/app_startup_bench
+repository=$(cd "$(dirname "$0")/.." && pwd)
 for program in "$engine_bench" "$cli"; do
   [ -x "$program" ] || { echo "bench-report.sh: $program is missing; run make bench" >&2; exit 1; }
 done
@@ -63,6 +69,23 @@ cli_cpu=$(awk '{ print $2 }' "$work/cli-runs" | median)
 cli_rss=$(awk '{ print $3 }' "$work/cli-runs" | median)
 cli_story=$(($(cat "$work/cli-bytes") / stories))
 
+# --- vellmoras-cli --scenario FILE: stories per second on a scenario file ----------
+scenario=${BENCH_SCENARIO:-$repository/../shared/bench/synthetic.scn}
+if [ ! -f "$scenario" ]; then
+  scenario=$work/story.scn
+  "$build/bench/write_story_scenario" "$scenario"
+fi
+echo "vellmoras-cli --scenario $scenario --count $scenario_stories: $runs runs..." >&2
+for ((i = 0; i < runs; ++i)); do
+  (cd "$work" && /usr/bin/time -f "%e %U %S" "$cli" --scenario "$scenario" \
+    --count "$scenario_stories" --no-save > /dev/null) 2> "$work/scenario-time.txt"
+  awk -v n="$scenario_stories" '{ cpu = $2 + $3
+    printf "%.0f %.0f\n", ($1 > 0 ? n / $1 : 0), (cpu > 0 ? n / cpu : 0) }' \
+    "$work/scenario-time.txt" >> "$work/scenario-runs"
+done
+scenario_wall=$(awk '{ print $1 }' "$work/scenario-runs" | median)
+scenario_cpu=$(awk '{ print $2 }' "$work/scenario-runs" | median)
+
 # --- app_startup_bench: the desktop program -----------------------------------------
 empty_ms=n/a floor_ms=n/a story_ms=n/a floor_ratio=n/a regeneration_ms=n/a platform="not built"
 if [ -x "$app_bench" ]; then
@@ -92,6 +115,8 @@ cat << EOF
 | vellmoras-cli, the same: stories/s (per CPU second) | $cli_cpu |
 | vellmoras-cli, the same: bytes per story written | $cli_story |
 | vellmoras-cli, the same: peak memory (max RSS, /usr/bin/time -v) | $cli_rss KB |
+| vellmoras-cli --scenario $(basename "$scenario") --count $scenario_stories --no-save > /dev/null: stories/s (wall clock) | $scenario_wall |
+| vellmoras-cli, the same: stories/s (per CPU second) | $scenario_cpu |
 | desktop program ($platform): empty Qt main window shown | $empty_ms ms |
 | desktop program: text floor, the same story in a bare QPlainTextEdit | $floor_ms ms |
 | desktop program: first story shown | $story_ms ms |

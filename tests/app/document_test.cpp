@@ -5,7 +5,7 @@
 
 #include "app_fixture.h"
 #include "app/resource.h"
-#include "tests/scene_table_builder.h"
+#include "samples/scene_table_builder.h"
 
 class DocumentFramework : public AppFixture {
  protected:

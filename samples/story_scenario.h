@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "tests/scene_table_builder.h"
+#include "samples/scene_table_builder.h"
 
 constexpr int32_t kStoryPlots = 8;
 constexpr int32_t kStorySections = 5;
