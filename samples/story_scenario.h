@@ -15,8 +15,12 @@ constexpr int32_t kStoryChoices = 6;
 constexpr int32_t kStoryOptions = 4;
 
 inline std::string SceneReference(int32_t scene) {
-  std::string digits = std::to_string(scene);
-  return std::string("{") + std::string(6 - digits.size(), '0') + digits + "}";
+  const std::string digits = std::to_string(scene);
+  std::string reference = "{";
+  reference.append(6 - digits.size(), '0');
+  reference += digits;
+  reference += '}';
+  return reference;
 }
 
 inline std::vector<std::string> PlotLines(int32_t plot, int32_t firstChoice) {
