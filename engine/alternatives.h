@@ -10,7 +10,6 @@
 #include "engine/text_scan.h"
 #include "text/limits.h"  // kSeparatorScanLimit, kGroupPassLimit
 
-
 // Writes one top-level alternative of text into result (4096 bytes). Draws one
 // random value when the text has a top-level separator in its first 1024 bytes,
 // none otherwise. Returns 0.

@@ -1,9 +1,10 @@
 // Fuzz target: arbitrary bytes as the visit statistics file.
+#include <unistd.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/scene_state.h"

@@ -7,9 +7,9 @@
 
 #include "engine/call_commands.h"
 #include "engine/line_interpreter.h"
+#include "samples/scene_table_builder.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
-#include "samples/scene_table_builder.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "engine/call_stack.h"
 #include "engine/random.h"
 #include "engine/scene_state.h"
+#include "samples/scene_table_builder.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
-#include "samples/scene_table_builder.h"
 
 class SceneTableTest : public EngineTest {
  protected:
