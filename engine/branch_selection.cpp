@@ -27,10 +27,18 @@ char leftOperand[EngineSettings::kTokenLimit + 1];
 char rightOperand[EngineSettings::kTokenLimit + 1];
 bool eligible[kMaxBlockRecords];
 
-// The installed scenes, read once per choice.
-int32_t sceneCount = 0;
+// One choice among the records of a block, over the installed scenes.
+struct Choice {
+  const SceneRecord* block;
+  int32_t records;
+  int32_t scenes;
 
-bool NamesScene(int32_t target) { return target >= 1 && target <= sceneCount; }
+  bool NamesScene(int32_t target) const { return target >= 1 && target <= scenes; }
+  // Open to the choice at all: names a scene that is not disabled.
+  bool IsOpen(const SceneRecord& record) const {
+    return NamesScene(record.target) && sceneState.disabled[record.target - 1] == 0;
+  }
+};
 
 // A record's condition text is written without its opening "<". It is read from a
 // bounded copy, so a condition of any length is cut at the line capacity.
@@ -49,36 +57,32 @@ bool ConditionAllows(const char* const* condition) {
   return ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
 }
 
-// Open to the choice at all: names a scene that is not disabled.
-bool IsOpen(const SceneRecord& record) {
-  return NamesScene(record.target) && sceneState.disabled[record.target - 1] == 0;
-}
-
-bool Qualifies(const SceneRecord& record, int32_t k, int32_t maxPriority, int32_t minVisits) {
-  if (!eligible[k] || !IsOpen(record)) return false;
+bool Qualifies(const Choice& c, int32_t k, int32_t maxPriority, int32_t minVisits) {
+  const SceneRecord& record = c.block[k];
+  if (!eligible[k] || !c.IsOpen(record)) return false;
   const int32_t i = record.target - 1;
   return sceneState.priority[i] == maxPriority && sceneState.visits[i] == minVisits;
 }
 
 // First pass: the highest priority among open targets, conditions aside, and
 // each record's eligibility.
-int32_t MaxPriorityAndEligibility(const SceneRecord* block, int32_t records) {
+int32_t MaxPriorityAndEligibility(const Choice& c) {
   int32_t maxPriority = 0;
-  for (int32_t k = 0; k < records; ++k) {
-    const SceneRecord& record = block[k];
-    eligible[k] = NamesScene(record.target) && ConditionAllows(record.condition);
-    if (IsOpen(record) && sceneState.priority[record.target - 1] > maxPriority) {
+  for (int32_t k = 0; k < c.records; ++k) {
+    const SceneRecord& record = c.block[k];
+    eligible[k] = c.NamesScene(record.target) && ConditionAllows(record.condition);
+    if (c.IsOpen(record) && sceneState.priority[record.target - 1] > maxPriority) {
       maxPriority = sceneState.priority[record.target - 1];
     }
   }
   return maxPriority;
 }
 
-int32_t MinVisits(const SceneRecord* block, int32_t records, int32_t maxPriority) {
+int32_t MinVisits(const Choice& c, int32_t maxPriority) {
   int32_t minVisits = kVisitsCeiling;
-  for (int32_t k = 0; k < records; ++k) {
-    const SceneRecord& record = block[k];
-    if (!eligible[k] || !IsOpen(record)) continue;
+  for (int32_t k = 0; k < c.records; ++k) {
+    const SceneRecord& record = c.block[k];
+    if (!eligible[k] || !c.IsOpen(record)) continue;
     const int32_t i = record.target - 1;
     if (sceneState.priority[i] == maxPriority && sceneState.visits[i] < minVisits) {
       minVisits = sceneState.visits[i];
@@ -93,22 +97,21 @@ int32_t MinVisits(const SceneRecord* block, int32_t records, int32_t maxPriority
 // each qualifying record counting on its own.
 int32_t ChooseBranch(const SceneRecord* block) {
   if (block == nullptr) return 0;
-  sceneCount = InstalledSceneCount();
-  const int32_t records = BlockRecordCount(block);
-  ChargeWork(kRecordWork * records);
-  const int32_t maxPriority = MaxPriorityAndEligibility(block, records);
-  const int32_t minVisits = MinVisits(block, records, maxPriority);
+  const Choice c{block, BlockRecordCount(block), InstalledSceneCount()};
+  ChargeWork(kRecordWork * c.records);
+  const int32_t maxPriority = MaxPriorityAndEligibility(c);
+  const int32_t minVisits = MinVisits(c, maxPriority);
   int32_t ties = 0;
-  for (int32_t k = 0; k < records; ++k) {
-    if (Qualifies(block[k], k, maxPriority, minVisits)) ++ties;
+  for (int32_t k = 0; k < c.records; ++k) {
+    if (Qualifies(c, k, maxPriority, minVisits)) ++ties;
   }
   if (ties == 0) return 0;
   const int r = DrawRandom();
   int32_t pick = static_cast<int32_t>(ties * (r / kRandomRange));
   if (pick >= ties) pick = ties - 1;  // only a scripted value beyond the range gets here
   if (pick < 0) pick = 0;
-  for (int32_t k = 0; k < records; ++k) {
-    if (!Qualifies(block[k], k, maxPriority, minVisits)) continue;
+  for (int32_t k = 0; k < c.records; ++k) {
+    if (!Qualifies(c, k, maxPriority, minVisits)) continue;
     if (pick-- == 0) return block[k].target;
   }
   return 0;
