@@ -14,7 +14,7 @@
 #include "cli/story_text.h"
 #include "engine/engine.h"
 #include "engine/start_name.h"
-#include "scenario/scenario_figures.h"
+#include "engine/scenario_figures.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
 

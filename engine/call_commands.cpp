@@ -109,6 +109,8 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
   if (line[p] == '\0') return false;
   alternative.conditional = IsSyntax(line, classes, p, '<');
   alternative.applies = true;
+  alternative.left = leftOperand;
+  alternative.right = rightOperand;
   if (alternative.conditional) {
     const int32_t start = ++p;
     ConditionOperator op = ConditionOperator::None;
@@ -175,6 +177,12 @@ bool IsSceneNumberReference(const char* text) {
   return digits == kReferenceDigits;
 }
 
+int32_t SceneNumberOfReference(const char* text) {
+  int32_t scene = 0;
+  for (int32_t i = 1; i < kReferenceDigits; ++i) scene = scene * 10 + (text[i] - '0');
+  return scene;
+}
+
 // Six leading digits name a scene by number (the first digit does not count);
 // anything else is a name. A number beyond the installed scenes names none. A name
 // is charged to the run's work as if compared in full with every scene's name.
@@ -182,7 +190,7 @@ int32_t ResolveSceneReference(const char* text) {
   if (text == nullptr) return 0;
   int32_t scene = 0;
   if (IsSceneNumberReference(text)) {
-    for (int32_t i = 1; i < kReferenceDigits; ++i) scene = scene * 10 + (text[i] - '0');
+    scene = SceneNumberOfReference(text);
   } else {
     const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));
     ChargeWork((length + 1) * InstalledSceneCount());

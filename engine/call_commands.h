@@ -22,6 +22,8 @@ struct CallAlternative {
   CallModifier modifier;  // given by the token's prefix
   const char* token;      // the whole token, in a work area that the next read overwrites
   const char* reference;  // the token after its prefix
+  const char* left;       // the condition's operands, when conditional, in work areas
+  const char* right;      // that the next read overwrites
 };
 
 // True when the line is a call command: its first byte is a single-byte "{".
@@ -42,6 +44,9 @@ bool FindConstantCall(const char* line, int32_t length, const CharClass* classes
                       CallModifier& modifier);
 // True when text begins with six ASCII digits: a reference by number.
 bool IsSceneNumberReference(const char* text);
+// The scene number that a reference by number gives: 10000*d2 + ... + d6, whether or
+// not such a scene exists.
+int32_t SceneNumberOfReference(const char* text);
 // Six leading digits give 10000*d2 + ... + d6 (0 when above the scene count);
 // otherwise the scene of that exact name, or 0.
 int32_t ResolveSceneReference(const char* text);

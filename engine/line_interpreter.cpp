@@ -78,30 +78,23 @@ void Step(LineScan& s, double amount) {
   s.position += 2;
 }
 
-// variable -> "[" name ("]" | "=" value "]" | ("+=" | "-=") number "]" | "++" | "--")
 void InterpretVariableForm(LineScan& s) {
-  ++s.position;
-  ReadToken(s.line, s.classes, s.position, "=+-]", nameArea);
-  const char next = s.At() == '\0' ? '\0' : s.line[s.position + 1];
-  switch (s.At()) {
-    case ']':
+  double sign = 1;
+  switch (ReadVariableForm(s.line, s.classes, s.position, nameArea, sign)) {
+    case VariableForm::kPrint:
       if (s.conditionOpen) s.outputCount += PrintVariable(nameArea);
       break;
-    case '=':
+    case VariableForm::kAssign:
       Assign(s);
       break;
-    case '+':
-    case '-': {
-      const double sign = s.At() == '+' ? 1 : -1;
-      if (next == '=') {
-        AddNumber(s, sign);
-      } else if (next == s.At()) {
-        Step(s, sign);
-      }
-      break;  // after a lone sign the scan goes on with the next byte as text
-    }
-    default:
+    case VariableForm::kAdd:
+      AddNumber(s, sign);
       break;
+    case VariableForm::kStep:
+      Step(s, sign);
+      break;
+    case VariableForm::kNone:
+      break;  // after a lone sign the scan goes on with the next byte as text
   }
 }
 
@@ -255,6 +248,29 @@ bool CountBrackets(const char* line, int32_t length, const CharClass* classes,
 }
 
 }  // namespace
+
+// variable -> "[" name ("]" | "=" value "]" | ("+=" | "-=") number "]" | "++" | "--")
+VariableForm ReadVariableForm(const char* line, const CharClass* classes, int32_t& position,
+                              char* name, double& sign) {
+  ++position;
+  ReadToken(line, classes, position, "=+-]", name);
+  const char at = line[position];
+  const char next = at == '\0' ? '\0' : line[position + 1];
+  sign = at == '-' ? -1 : 1;
+  switch (at) {
+    case ']':
+      return VariableForm::kPrint;
+    case '=':
+      return VariableForm::kAssign;
+    case '+':
+    case '-':
+      if (next == '=') return VariableForm::kAdd;
+      if (next == at) return VariableForm::kStep;
+      return VariableForm::kNone;
+    default:
+      return VariableForm::kNone;
+  }
+}
 
 bool BracketsBalance(const char* line, int32_t length, const CharClass* classes) {
   int32_t balance[kCheckedBracketKinds] = {0, 0, 0};

@@ -1,4 +1,4 @@
-#include "scenario/scenario_figures.h"
+#include "engine/scenario_figures.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "text/byte_class.h"
+#include "engine/call_commands.h"
+#include "engine/conditions.h"
+#include "engine/line_interpreter.h"
+#include "engine/text_scan.h"
+#include "text/limits.h"
 
 namespace {
 
@@ -16,75 +20,84 @@ constexpr int32_t kNumberingScene = 17;
 constexpr int32_t kPlotChoiceScene = 13;
 constexpr int32_t kFirstFrameScene = 14;
 constexpr int32_t kLastFrameScene = 21;
-constexpr size_t kSceneDigits = 6;
 
-// One scenario line with, per byte, whether it is a single-byte character.
+// Work areas: a token, and the operands of a condition.
+char token[kTokenLimit + 1];
+char leftOperand[kLineCapacity];
+char rightOperand[kLineCapacity];
+
+// One scenario line as a run reads it: cut to a working line's bytes, with the byte
+// classes the engine's scanners give it.
 class ScannedLine {
  public:
-  explicit ScannedLine(std::string_view text) : text_(text), single_(text.size(), true) {
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (!IsLeadByte(text[i])) continue;
-      single_[i] = false;
-      hasDoubleByte_ = true;
-      if (i + 1 < text.size()) single_[++i] = false;
-    }
+  explicit ScannedLine(const char* line)
+      : text_(line, strnlen(line, kLineCapacity - 1)), classes_(text_.size() + 1) {
+    ClassifyText(text_.c_str(), classes_.data(), static_cast<int32_t>(classes_.size()));
   }
-  std::string_view text() const { return text_; }
-  size_t size() const { return text_.size(); }
-  bool Is(size_t i, char c) const { return i < text_.size() && single_[i] && text_[i] == c; }
-  bool hasDoubleByte() const { return hasDoubleByte_; }
-  // Position of the first single-byte character of stops at or after from, or size().
-  size_t Find(size_t from, std::string_view stops) const {
-    for (size_t i = from; i < text_.size(); ++i) {
-      if (single_[i] && stops.find(text_[i]) != std::string_view::npos) return i;
-    }
-    return text_.size();
+  const char* text() const { return text_.c_str(); }
+  const CharClass* classes() const { return classes_.data(); }
+  int32_t size() const { return static_cast<int32_t>(text_.size()); }
+  bool Is(int32_t i, char c) const {
+    return i >= 0 && i < size() && classes_[i] == CharClass::SingleByte && text_[i] == c;
   }
-  bool Contains(char c) const { return Find(0, std::string_view(&c, 1)) < size(); }
+  bool HasDoubleByte() const {
+    return std::any_of(classes_.begin(), classes_.end() - 1,
+                       [](CharClass c) { return c != CharClass::SingleByte; });
+  }
+  // Position of the first single-byte character of stops at or after from, or size(),
+  // as the engine's token reader finds it.
+  int32_t Find(int32_t from, const char* stops) const {
+    int32_t position = std::min(from, size());
+    ReadToken(text(), classes(), position, stops, token);
+    return position;
+  }
 
  private:
-  std::string_view text_;
-  std::vector<bool> single_;
-  bool hasDoubleByte_ = false;
+  std::string text_;
+  std::vector<CharClass> classes_;
 };
-
-enum class BracketForm { kPrint, kAssign, kIncrement, kOtherArithmetic, kNone };
-
-// bracket -> "[" name ("]" | "=" value | "+=" n | "-=" n | "++" | "--"); position on "[".
-BracketForm ReadBracket(const ScannedLine& line, size_t open, std::string& name, size_t& end) {
-  const size_t stop = line.Find(open + 1, "=+-]");
-  name = std::string(line.text().substr(open + 1, stop - open - 1));
-  end = stop + 1;
-  if (line.Is(stop, ']')) return BracketForm::kPrint;
-  if (line.Is(stop, '=')) return BracketForm::kAssign;
-  if (line.Is(stop, '+') && line.Is(stop + 1, '+')) return ++end, BracketForm::kIncrement;
-  const bool sign = line.Is(stop, '+') || line.Is(stop, '-');
-  if (sign && (line.Is(stop + 1, '=') || line.Is(stop + 1, '-'))) {
-    return ++end, BracketForm::kOtherArithmetic;
-  }
-  return BracketForm::kNone;
-}
 
 struct Condition {
   std::string left, right;
-  size_t end = 0;  // position after the closing ">"
+  int32_t end = 0;  // position after the closing ">", or the line's end
 };
 
-// condition -> left ("==" | "!=" | "<" | "<=" | ">" | ">=") right ">"; from is after "<".
-Condition ReadCondition(const ScannedLine& line, size_t from) {
+// The condition that begins at from (after its "<"), as the engine parses it.
+Condition ReadCondition(const ScannedLine& line, int32_t from) {
   Condition c;
-  size_t p = line.Find(from, "!=><");
-  c.left = std::string(line.text().substr(from, p - from));
-  if (line.Is(p, '=') || line.Is(p, '!')) {
-    p += 2;
-  } else if (line.Is(p, '<') || line.Is(p, '>')) {
-    p += line.Is(p + 1, '=') ? 2 : 1;
-  }
-  p = std::min(p, line.size());
-  const size_t close = line.Find(p, ">");
-  c.right = std::string(line.text().substr(p, close - p));
-  c.end = std::min(close + 1, line.size());
+  c.end = std::min(from, line.size());
+  ConditionOperator op = ConditionOperator::None;
+  ParseCondition(line.text(), line.classes(), c.end, leftOperand, rightOperand, op);
+  c.left = leftOperand;
+  c.right = rightOperand;
   return c;
+}
+
+enum class BracketForm { kPrint, kAssign, kIncrement, kOtherArithmetic, kNone };
+
+// The bracket whose "[" is at open, as the line interpreter reads it; end is the
+// position after it.
+BracketForm ReadBracket(const ScannedLine& line, int32_t open, std::string& name, int32_t& end) {
+  int32_t position = open;
+  double sign = 1;
+  const VariableForm form = ReadVariableForm(line.text(), line.classes(), position, token, sign);
+  name = token;
+  end = std::min(position + 1, line.size());
+  switch (form) {
+    case VariableForm::kPrint:
+      return BracketForm::kPrint;
+    case VariableForm::kAssign:
+      return BracketForm::kAssign;
+    case VariableForm::kStep:
+      end = std::min(end + 1, line.size());
+      return sign > 0 ? BracketForm::kIncrement : BracketForm::kOtherArithmetic;
+    case VariableForm::kAdd:
+      end = std::min(end + 1, line.size());
+      return BracketForm::kOtherArithmetic;
+    case VariableForm::kNone:
+      break;
+  }
+  return BracketForm::kNone;
 }
 
 class FigureCounter {
@@ -142,37 +155,33 @@ class FigureCounter {
   void Line(const ScannedLine& line) {
     if (line.size() == 0) {
       ++f_.emptyLines;
-    } else if (line.text() == "/") {
+    } else if (std::strcmp(line.text(), "/") == 0) {
       ++f_.slashLines;
-    } else if (line.Is(0, '{')) {
+    } else if (IsCallCommand(line.text(), line.classes())) {
       CallLine(line);
     } else if (!AssignmentLine(line)) {
       TextLine(line);
     }
   }
 
-  // call -> "{" [";"] ["<" condition] token ("}" | "<" | ";" ...)
+  // A call line counts by its first alternative, as the engine reads it.
   void CallLine(const ScannedLine& line) {
     ++f_.callLines;
-    size_t p = line.Is(1, ';') ? 2 : 1;
-    const bool conditional = line.Is(p, '<');
-    if (conditional) {
-      const Condition c = ReadCondition(line, p + 1);
-      ConditionNames(c);
-      p = c.end;
+    int32_t position = 0;
+    CallAlternative first{};
+    if (!NextCallAlternative(line.text(), line.classes(), position, first)) return;
+    const bool sixDigits = IsSceneNumberReference(first.reference);
+    if (first.conditional) {
+      ConditionNames(Condition{first.left, first.right});
       ++f_.callsWithCondition;
-    }
-    const std::string_view token = line.text().substr(p, line.Find(p, "}<;") - p);
-    const bool sixDigits =
-        token.size() >= kSceneDigits && std::all_of(token.begin(), token.begin() + kSceneDigits,
-                                                    [](char c) { return c >= '0' && c <= '9'; });
-    if (!conditional && sixDigits) {
+    } else if (sixDigits) {
       ++f_.callsSixDigits;
-      if (token[0] == '0') ++f_.callsSixDigitsBeginningWithZero;
-    } else if (!conditional) {
+      if (first.reference[0] == '0') ++f_.callsSixDigitsBeginningWithZero;
+    } else {
       ++f_.callsByName;
     }
-    const int32_t called = Reference(token, sixDigits);
+    const int32_t called = sixDigits ? SceneNumberOfReference(first.reference)
+                                     : FindSceneByName(first.reference, table_.sceneNames);
     if (called == kNumberingScene) ++f_.callsOfScene17;
     if (scene_ != nullptr) {
       ++scene_->calls;
@@ -180,19 +189,11 @@ class FigureCounter {
     }
   }
 
-  // The scene a call token names: six digits (the first does not count) or a name.
-  int32_t Reference(std::string_view token, bool sixDigits) const {
-    if (!sixDigits) return FindSceneByName(std::string(token).c_str(), table_.sceneNames);
-    int32_t n = 0;
-    for (size_t i = 1; i < kSceneDigits; ++i) n = n * 10 + (token[i] - '0');
-    return n;
-  }
-
   bool AssignmentLine(const ScannedLine& line) {
-    const size_t last = line.size() - 1;
+    const int32_t last = line.size() - 1;
     if (!line.Is(0, '[') || !line.Is(last, ']') || line.Find(1, "[]") != last) return false;
     std::string name;
-    size_t end;
+    int32_t end;
     const BracketForm form = ReadBracket(line, 0, name, end);
     if (form == BracketForm::kPrint || form == BracketForm::kNone) return false;
     ++f_.assignmentLines;
@@ -207,8 +208,8 @@ class FigureCounter {
   void TextLine(const ScannedLine& line) {
     ++f_.textLines;
     if (line.Is(0, ' ')) ++f_.textBeginningWithSpace;
-    if (line.hasDoubleByte()) ++f_.textWithDoubleByte;
-    if (line.Contains('~')) ++f_.textUsingTilde;
+    if (line.HasDoubleByte()) ++f_.textWithDoubleByte;
+    if (line.Find(0, "~") < line.size()) ++f_.textUsingTilde;
     const bool literal = line.Is(0, '-') || line.Is(0, '#');
     if (literal) return;
     if (line.Is(line.size() - 1, '-')) ++f_.textEndingWithHyphen;
@@ -218,7 +219,7 @@ class FigureCounter {
   // Notes the variables of the line's brackets and conditions; true when one prints.
   bool TextVariables(const ScannedLine& line) {
     bool prints = false;
-    for (size_t p = line.Find(0, "[<"); p < line.size(); p = line.Find(p, "[<")) {
+    for (int32_t p = line.Find(0, "[<"); p < line.size(); p = line.Find(p, "[<")) {
       if (line.Is(p, '<')) {
         const Condition c = ReadCondition(line, p + 1);
         ConditionNames(c);

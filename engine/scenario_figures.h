@@ -8,8 +8,10 @@
 //   "/" line         exactly "/"
 //   empty line       no bytes
 //   text line        any other line
-// A syntax character is a single-byte character: the bytes of a double-byte
-// character (code page 932) never count as "[", "]", "~" or "-".
+// Lines are read as a run reads them, with the engine's own scanners: cut to a
+// working line, classified byte by byte, brackets, conditions and calls parsed by
+// the functions the run uses. A syntax character is a single-byte character: the
+// bytes of a double-byte character (code page 932) never count as "[", "]", "~" or "-".
 #pragma once
 
 #include <cstdint>

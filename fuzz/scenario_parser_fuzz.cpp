@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_engine.h"
-#include "scenario/scenario_figures.h"
+#include "engine/scenario_figures.h"
 #include "scenario/scenario_parser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

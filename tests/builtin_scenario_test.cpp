@@ -16,7 +16,7 @@
 #include "engine/random.h"
 #include "engine/work_budget.h"
 #include "text/cp932.h"
-#include "scenario/scenario_figures.h"
+#include "engine/scenario_figures.h"
 #include "engine/scene_state.h"
 
 namespace {

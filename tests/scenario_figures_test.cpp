@@ -1,4 +1,4 @@
-#include "scenario/scenario_figures.h"
+#include "engine/scenario_figures.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +122,7 @@ TEST(ComputeScenarioFigures, CountsEachBracketAndConditionForm) {
       {"[$s=a] tail", 0, 0, 1, 0, 1, 0}, {"<%a<=%b>x", 0, 0, 1, 0, 2, 2},
       {"<%a>=3>x", 0, 0, 1, 0, 1, 1},    {"<%a<3>x", 0, 0, 1, 0, 1, 1},
       {"<a!=b>x", 0, 0, 1, 0, 1, 0},     {"<1==$b>x", 0, 0, 1, 0, 1, 0},
-      {"<%a", 0, 0, 1, 0, 1, 1},
+      {"<%a", 0, 0, 1, 0, 1, 1},         {"[n+-]", 0, 0, 1, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -141,6 +141,23 @@ TEST(ComputeScenarioFigures, CountsEachBracketAndConditionForm) {
     EXPECT_EQ(f.variableNames, c.names);
     EXPECT_EQ(f.numericVariableNames, c.numeric);
   }
+}
+
+// A call is counted by the reference after its prefix, as a run resolves it.
+TEST(ComputeScenarioFigures, CountsACallByTheReferenceAfterItsPrefix) {
+  std::string source;
+  for (int scene = 1; scene <= 16; ++scene) source += "@scene " + std::to_string(scene) + " s\n";
+  source += "@scene 17 numbering\n{!000009}\n{&+numbering}\n{*100017}\n";
+  ScenarioSource scenario;
+  std::vector<ScenarioError> errors;
+  ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
+  const LoadedSceneTable loaded(scenario);
+  const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+  EXPECT_EQ(f.callLines, 3);
+  EXPECT_EQ(f.callsSixDigits, 2);
+  EXPECT_EQ(f.callsSixDigitsBeginningWithZero, 1);
+  EXPECT_EQ(f.callsByName, 1);
+  EXPECT_EQ(f.callsOfScene17, 2);
 }
 
 // Scene 13 chooses plot head 22, whose lineless choice 23 offers variants 24 and
