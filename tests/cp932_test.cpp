@@ -1,6 +1,7 @@
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 
@@ -39,6 +40,32 @@ TEST(Utf8ToCp932, ConvertsAsciiUnchangedAndJapaneseToDoubleBytes) {
   std::string out;
   ASSERT_TRUE(Utf8ToCp932("a~\\[x] \xE3\x82\xA2\xE3\x80\x8C\xE3\x80\x80", out));
   EXPECT_EQ(out, "a~\\[x] \x83\x41\x81\x75\x81\x40");  // ア 「 and the full-width space
+}
+
+// Both directions pass ASCII through without iconv: that holds only because iconv
+// itself maps every ASCII byte to the same byte both ways.
+TEST(Cp932, IconvMapsEveryAsciiByteToItselfBothWays) {
+  std::string ascii;
+  for (int b = 1; b < 0x80; ++b) ascii += static_cast<char>(b);
+  for (const auto& [to, from] : {std::pair{"CP932", "UTF-8"}, std::pair{"UTF-8", "CP932"}}) {
+    SCOPED_TRACE(from);
+    iconv_t cd = iconv_open(to, from);
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    std::string out(ascii.size(), '\0');
+    char* in = ascii.data();
+    size_t inLeft = ascii.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    EXPECT_EQ(iconv(cd, &in, &inLeft, &outPtr, &outLeft), 0u);
+    iconv_close(cd);
+    EXPECT_EQ(out, ascii);
+  }
+  std::string converted;
+  ASSERT_TRUE(Utf8ToCp932(ascii, converted));
+  EXPECT_EQ(converted, ascii);
+  converted.clear();
+  ASSERT_TRUE(Cp932ToUtf8(ascii, converted));
+  EXPECT_EQ(converted, ascii);
 }
 
 TEST(Utf8ToCp932, ReportsWhereAConversionStops) {

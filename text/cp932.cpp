@@ -5,7 +5,8 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
-#include <vector>
+#include <memory>
+#include <mutex>
 
 #include "text/utf8.h"
 
@@ -28,6 +29,7 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
 
   bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  iconv_t cd() const { return cd_; }
 
   // Converts input, appending to out, until the end or the first sequence that
   // does not convert. Returns the offset where it stopped and sets invalid when it
@@ -62,60 +64,70 @@ struct Utf8Form {
 };
 
 // Code page 932 to UTF-8, as iconv converts it, one character at a time: every
-// single byte, and every pair whose first byte does not convert alone.
+// single byte, and every pair whose first byte does not convert alone. The pairs
+// of a first byte are converted when a text first holds that byte, so that a
+// program showing only a few kinds of character never converts the rest.
 class Cp932Table {
  public:
-  Cp932Table() {
-    Converter converter("UTF-8", "CP932");
+  Cp932Table() : converter_("UTF-8", "CP932") {
     for (int b = 0; b < 256; ++b) {
       const char byte[1] = {static_cast<char>(b)};
-      single_[b] = FormOf(converter, std::string_view(byte, 1));
-      if (single_[b].length != 0) continue;
-      rowOf_[b] = static_cast<int16_t>(pairs_.size());
-      std::array<Utf8Form, 256>& row = pairs_.emplace_back();
-      for (int t = 0; t < 256; ++t) {
-        const char pair[2] = {byte[0], static_cast<char>(t)};
-        row[t] = FormOf(converter, std::string_view(pair, 2));
-      }
+      single_[b] = FormOf(byte, 1);
     }
   }
 
   // The character at text[i] and its length in bytes (1 or 2), or 0 with no form
   // when the bytes there are not a character.
-  size_t At(std::string_view text, size_t i, const Utf8Form*& form) const {
+  size_t At(std::string_view text, size_t i, const Utf8Form*& form) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (single_[b].length != 0) {
       form = &single_[b];
       return 1;
     }
-    if (rowOf_[b] < 0 || i + 1 >= text.size()) return 0;
-    form = &pairs_[rowOf_[b]][static_cast<unsigned char>(text[i + 1])];
+    if (i + 1 >= text.size()) return 0;
+    form = &Row(b)[static_cast<unsigned char>(text[i + 1])];
     return form->length != 0 ? 2 : 0;
   }
 
  private:
-  static Utf8Form FormOf(Converter& converter, std::string_view bytes) {
-    std::string utf8;
-    bool invalid = true;
-    if (converter.ok()) converter.Run(bytes, utf8, invalid);
+  using Row_ = std::array<Utf8Form, 256>;
+
+  const Row_& Row(unsigned char lead) {
+    std::call_once(rowMade_[lead], [&] {
+      const std::lock_guard<std::mutex> lock(converterInUse_);  // one iconv state
+      rows_[lead] = std::make_unique<Row_>();
+      for (int t = 0; t < 256; ++t) {
+        const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
+        (*rows_[lead])[t] = FormOf(pair, 2);
+      }
+    });
+    return *rows_[lead];
+  }
+
+  // One character through iconv, straight into a form: nothing is allocated.
+  Utf8Form FormOf(const char* bytes, size_t size) {
     Utf8Form form;
-    if (invalid || utf8.empty() || utf8.size() > kMaxCharacterBytes) return form;
-    form.length = static_cast<uint8_t>(utf8.size());
-    utf8.copy(form.bytes, utf8.size());
+    if (!converter_.ok()) return form;
+    iconv(converter_.cd(), nullptr, nullptr, nullptr, nullptr);
+    char* in = const_cast<char*>(bytes);
+    size_t inLeft = size;
+    char* out = form.bytes;
+    size_t outLeft = sizeof form.bytes;
+    const size_t done = iconv(converter_.cd(), &in, &inLeft, &out, &outLeft);
+    if (done == static_cast<size_t>(-1) || inLeft != 0 || out == form.bytes) return Utf8Form{};
+    form.length = static_cast<uint8_t>(out - form.bytes);
     return form;
   }
 
+  Converter converter_;
+  std::mutex converterInUse_;
   std::array<Utf8Form, 256> single_;
-  std::array<int16_t, 256> rowOf_ = [] {
-    std::array<int16_t, 256> none{};
-    none.fill(-1);
-    return none;
-  }();
-  std::vector<std::array<Utf8Form, 256>> pairs_;
+  std::array<std::once_flag, 256> rowMade_;
+  std::array<std::unique_ptr<Row_>, 256> rows_;
 };
 
-const Cp932Table& Table() {
-  static const Cp932Table table;
+Cp932Table& Table() {
+  static Cp932Table table;
   return table;
 }
 
@@ -123,7 +135,7 @@ const Cp932Table& Table() {
 // character: with replace, U+FFFD stands for its first byte and the conversion goes
 // on with the next byte; otherwise it stops there. Returns where it stopped.
 size_t Decode(std::string_view cp932, std::string& out, bool replace) {
-  const Cp932Table& table = Table();
+  Cp932Table& table = Table();
   size_t i = 0;
   while (i < cp932.size()) {
     const size_t plain = AsciiPrefixLength(cp932.substr(i));  // the same bytes in both
@@ -146,7 +158,12 @@ size_t Decode(std::string_view cp932, std::string& out, bool replace) {
 
 }  // namespace
 
+// ASCII is the same bytes in both: iconv is opened only for text beyond it.
 bool Utf8ToCp932(std::string_view utf8, std::string& out, ConversionError* error) {
+  if (IsAscii(utf8)) {
+    out += utf8;
+    return true;
+  }
   const size_t bad = FindInvalidUtf8(utf8);
   Converter converter("CP932", "UTF-8");
   bool unconvertible = true;

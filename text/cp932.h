@@ -2,7 +2,8 @@
 //
 // The C library's iconv and its "CP932" table are the source of truth: UTF-8 to
 // code page 932 goes through iconv directly; code page 932 to UTF-8 reads a table
-// that iconv filled once, a byte and a byte pair at a time, on first use.
+// that iconv fills a character at a time: the single bytes on first use, the pairs
+// of a lead byte when a text first holds it.
 // Nothing here drops a byte silently: a sequence that does not convert is either
 // reported (the conversions return false with its position) or, for display only,
 // shown as U+FFFD.
