@@ -32,6 +32,32 @@ char expandedLine[kLineCapacity];
 
 RunEnd lastRunEnd = RunEnd::kEndScene;
 
+// The start scene last found, for its name and the table it was found in: a program
+// asks for the same name run after run, and a look-up walks every scene's name.
+struct StartLookUp {
+  uint32_t table = 0;  // SceneTableGeneration() when found; 0: nothing found yet
+  char name[kStartNameLimit + 1];
+  int32_t scene = 0;
+};
+StartLookUp lastStart;
+
+// The scene of that name, or the start scene when none has it.
+int32_t StartScene(const char* name) {
+  if (name == nullptr) name = "";
+  if (lastStart.table == SceneTableGeneration() && std::strcmp(name, lastStart.name) == 0) {
+    return lastStart.scene;
+  }
+  int32_t scene = FindSceneByName(name, sceneNames);
+  if (scene == 0 || scene > InstalledSceneCount()) scene = kStartScene;
+  const size_t length = strnlen(name, sizeof lastStart.name);
+  if (length < sizeof lastStart.name) {  // a longer name is looked up every time
+    std::memcpy(lastStart.name, name, length + 1);
+    lastStart.table = SceneTableGeneration();
+    lastStart.scene = scene;
+  }
+  return scene;
+}
+
 // Where the run stands. One cursor per scene, kept in the scene's header, is
 // shared by every activation of that scene.
 struct Position {
@@ -169,8 +195,7 @@ bool StoryIsFull() { return storyBuffer.position >= EngineSettings::kStoryCapaci
 // is left in it when the run ends is not part of the story.
 void GenerateStory(const char* startName) {
   ResetRun();
-  int32_t start = FindSceneByName(startName, sceneNames);
-  if (start == 0 || start > InstalledSceneCount()) start = kStartScene;
+  const int32_t start = StartScene(startName);
   Position at{};
   lastRunEnd = Enter(at, start) ? Walk(at) : RunEnd::kEndScene;
   if (StoryIsFull()) lastRunEnd = RunEnd::kStoryFull;

@@ -1,5 +1,6 @@
 #include "engine/scene_state.h"
 
+#include <algorithm>
 #include <limits>
 
 SceneState sceneState;
@@ -14,10 +15,9 @@ void ClearStoredCounters() {
 }
 
 void ResetSceneStateForRun(int32_t scenes) {
-  for (int32_t i = 0; i < scenes && i < kMaxScenes; ++i) {
-    sceneState.disabled[i] = 0;
-    sceneState.priority[i] = 0;
-  }
+  const int32_t n = std::clamp(scenes, 0, kMaxScenes);
+  std::fill_n(sceneState.disabled, n, 0);
+  std::fill_n(sceneState.priority, n, 0);
 }
 
 int32_t Raised(int32_t count) {

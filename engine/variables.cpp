@@ -114,15 +114,18 @@ void ResetVariableStore() { variableStore.count = 0; }
 // with the name's length: many names alike but for their ends make every look-up
 // slow.
 int FindVariable(const char* name) {
+  int64_t work = 0;
+  int found = -1;
   // Names that differ in their first byte never compare equal: no call for them.
-  for (int32_t i = 0; i < variableStore.count; ++i) {
+  for (int32_t i = 0; i < variableStore.count && found < 0; ++i) {
     const char* stored = variableStore.name[i];
-    ChargeWork(kSlotWork);
+    work += kSlotWork;
     if (stored[0] != name[0]) continue;
-    ChargeWork(kCompareWork + static_cast<int64_t>(strnlen(name, kCompareLimit)));
-    if (CompareText(name, stored) == 0) return i;
+    work += kCompareWork + static_cast<int64_t>(strnlen(name, kCompareLimit));
+    if (CompareText(name, stored) == 0) found = i;
   }
-  return -1;
+  ChargeWork(work);
+  return found;
 }
 
 // Slots without buffers are never touched: the store is full at the first of them.
