@@ -52,11 +52,13 @@ constexpr char kFullWidthLetterStep = 0x20;
 // The full-width minus sign.
 constexpr char kFullWidthMinus[] = "\x81\x7C";
 
-// Copies text into a slot buffer, at most limit bytes, always terminated.
-void CopyBounded(const char* text, char* buffer, int32_t limit) {
+// Copies text into a slot buffer, at most limit bytes, always terminated. Returns
+// the bytes copied.
+int32_t CopyBounded(const char* text, char* buffer, int32_t limit) {
   int32_t i = 0;
   for (; i < limit && text[i] != '\0'; ++i) buffer[i] = text[i];
   buffer[i] = '\0';
+  return i;
 }
 
 void WriteFullStoreMessage(const char* name) {
@@ -113,18 +115,28 @@ void ResetVariableStore() { variableStore.count = 0; }
 // Each slot looked at is charged to the run's work, and a comparison in full more,
 // with the name's length: many names alike but for their ends make every look-up
 // slow.
+//
+// Two names are the same as CompareText finds them: the same bytes, shorter than
+// kCompareLimit. Names that differ in their first byte are not compared at all.
 int FindVariable(const char* name) {
-  int64_t work = 0;
+  const VariableStore& s = variableStore;
+  const auto length = static_cast<int32_t>(strnlen(name, kCompareLimit));
+  int32_t compared = 0;
+  int32_t examined = s.count;  // every slot, unless one matches
   int found = -1;
-  // Names that differ in their first byte never compare equal: no call for them.
-  for (int32_t i = 0; i < variableStore.count && found < 0; ++i) {
-    const char* stored = variableStore.name[i];
-    work += kSlotWork;
-    if (stored[0] != name[0]) continue;
-    work += kCompareWork + static_cast<int64_t>(strnlen(name, kCompareLimit));
-    if (CompareText(name, stored) == 0) found = i;
+  for (const char* at = s.firstByte; found < 0;) {
+    const auto left = static_cast<size_t>(s.firstByte + s.count - at);
+    at = static_cast<const char*>(std::memchr(at, name[0], left));
+    if (at == nullptr) break;
+    const auto i = static_cast<int32_t>(at++ - s.firstByte);
+    ++compared;
+    if (s.nameLength[i] == length && length < kCompareLimit &&
+        std::memcmp(s.name[i], name, static_cast<size_t>(length)) == 0) {
+      found = i;
+      examined = i + 1;
+    }
   }
-  ChargeWork(work);
+  ChargeWork(kSlotWork * examined + (kCompareWork + length) * compared);
   return found;
 }
 
@@ -139,7 +151,8 @@ int CreateVariable(const char* name) {
   s.number[slot] = 0;
   s.value[slot][0] = '\0';
   s.useCount[slot] = 0;
-  CopyBounded(name, s.name[slot], EngineSettings::kVariableTextSize);
+  s.nameLength[slot] = CopyBounded(name, s.name[slot], EngineSettings::kVariableTextSize);
+  s.firstByte[slot] = name[0];
   WriteTrace(kTraceCreated, s.count, name);
   return slot;
 }

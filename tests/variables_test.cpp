@@ -120,6 +120,11 @@ TEST_F(VariableStoreTest, LongValuesAreCutToTheValueSize) {
   const std::string longName(EngineSettings::kVariableTextSize - 1, 'n');
   EXPECT_EQ(AddToVariable(("%" + longName).c_str(), 2), 1);
   EXPECT_EQ(FindVariable(longName.c_str()), 1);
+  // A name as long as the comparison limit never compares equal, not even to itself.
+  const std::string limitName(kCompareLimit, 'm');
+  EXPECT_EQ(AddToVariable(("%" + limitName).c_str(), 2), 1);
+  EXPECT_EQ(variableStore.count, 3);
+  EXPECT_EQ(FindVariable(limitName.c_str()), -1);
 }
 
 TEST_F(VariableStoreTest, ValuesWithChoicesAreReducedAfreshAtEachPrint) {
