@@ -1,43 +1,31 @@
 #include "cli/scene_graph.h"
 
 #include <algorithm>
-#include <cstring>
 
-#include "engine/settings.h"
-#include "engine/text_scan.h"
+#include "engine/line_facts.h"
 #include "scenario/scene_table.h"
 #include "text/cp932.h"
 
 namespace {
 
-constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
-
-// The alternatives of one line, read from a bounded copy as the run reads it.
-void AddLineCalls(int32_t scene, int32_t index, const char* text, std::vector<SceneCall>& calls) {
-  static char line[kLineCapacity];
-  static CharClass classes[kLineCapacity];
-  const size_t n = strnlen(text, kLineCapacity - 1);
-  std::memcpy(line, text, n);
-  line[n] = '\0';
-  ClassifyText(line, classes, kLineCapacity);
-  if (!IsCallCommand(line, classes)) return;
-  int32_t position = 0;
-  CallAlternative a{};
-  for (int32_t k = 0; NextCallAlternative(line, classes, position, a); ++k) {
+// The alternatives of one line, as the run reads them.
+void AddLineCalls(int32_t scene, int32_t index, const LineFacts& line,
+                  std::vector<SceneCall>& calls) {
+  for (int32_t k = 0; k < line.alternativeCount; ++k) {
+    const CallAlternative& a = line.alternatives[k];
     calls.push_back(SceneCall{scene, index, k, a.conditional, a.modifier,
-                              !IsSceneNumberReference(a.reference), a.reference,
-                              ResolveSceneReference(a.reference)});
+                              !IsSceneNumberReference(a.reference), a.reference, a.scene});
   }
 }
 
 }  // namespace
 
 std::vector<SceneCall> ListSceneCalls() {
+  PrepareLineFacts();
   std::vector<SceneCall> calls;
   for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
-    const char* const* lines = SceneHeader(n)->textLines;
-    for (int32_t i = 0; lines != nullptr && lines[i] != nullptr; ++i) {
-      AddLineCalls(n, i, lines[i], calls);
+    for (int32_t i = 0; const LineFacts* line = FactsOfLine(n, i); ++i) {
+      AddLineCalls(n, i, *line, calls);
     }
   }
   return calls;

@@ -89,6 +89,23 @@ void AppendNotFound(const char* name) {
   AppendTextToLine(message);
 }
 
+// Six leading digits name a scene by number (the first digit does not count);
+// anything else is a name. A number beyond the installed scenes names none. A name
+// is charged to the run's work as if compared in full with every scene's name.
+void ResolveReference(CallAlternative& alternative) {
+  const char* text = alternative.reference;
+  int32_t scene = 0;
+  alternative.lookUpWork = 0;
+  if (IsSceneNumberReference(text)) {
+    scene = SceneNumberOfReference(text);
+  } else {
+    const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));
+    alternative.lookUpWork = (length + 1) * InstalledSceneCount();
+    scene = FindSceneByName(text, sceneNames);
+  }
+  alternative.scene = scene <= InstalledSceneCount() ? scene : 0;
+}
+
 }  // namespace
 
 bool IsCallCommand(const char* line, const CharClass* classes) {
@@ -108,67 +125,39 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
   if (IsSyntax(line, classes, p, ';')) ++p;
   if (line[p] == '\0') return false;
   alternative.conditional = IsSyntax(line, classes, p, '<');
-  alternative.applies = true;
+  alternative.op = ConditionOperator::None;
   alternative.left = leftOperand;
   alternative.right = rightOperand;
   if (alternative.conditional) {
     const int32_t start = ++p;
-    ConditionOperator op = ConditionOperator::None;
-    ParseCondition(line, classes, p, leftOperand, rightOperand, op);
+    ParseCondition(line, classes, p, leftOperand, rightOperand, alternative.op);
     if (!ConditionClosed(line, classes, start)) return false;
-    alternative.applies = ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
   }
   ReadToken(line, classes, p, "}<;", token);
   int32_t prefix = 0;
   alternative.modifier = ReadPrefix(token, prefix);
   alternative.token = token;
   alternative.reference = token + prefix;
+  ResolveReference(alternative);
   return true;
 }
 
-// call -> "{" alternative { alternative } "}"
-// The first alternative without a condition, or whose condition holds, is chosen.
-int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifier& modifier) {
-  if (!IsCallCommand(line, classes)) {
-    modifier = kCall;
-    return 0;
-  }
-  int32_t p = 0;
-  CallAlternative alternative{};
-  while (NextCallAlternative(line, classes, p, alternative)) {
-    if (!alternative.applies) continue;
-    modifier = alternative.modifier;
-    const int32_t scene = ResolveSceneReference(alternative.reference);
-    if (scene == 0) AppendNotFound(alternative.token);
-    return scene;
-  }
-  return -1;
+bool CallAlternativeApplies(const CallAlternative& alternative) {
+  if (!alternative.conditional) return true;
+  return ConditionHolds(alternative.op, CompareOperands(alternative.left, alternative.right)) == 1;
 }
 
-// Without a single-byte "<" no condition is read and the first alternative is
-// chosen; a reference by number is then found from the line and the installed table
-// alone. A reference by name is left to the run, which charges its look-up to the
-// run's work, and so is one that names no scene, whose message the run writes.
-bool FindConstantCall(const char* line, int32_t length, const CharClass* classes, int32_t& scene,
-                      CallModifier& modifier) {
-  modifier = kCall;
-  if (!IsCallCommand(line, classes)) {
-    scene = 0;
-    return true;
+int32_t ChooseCallAlternative(const CallAlternative* alternatives, int32_t count,
+                              CallModifier& modifier) {
+  for (int32_t i = 0; i < count; ++i) {
+    const CallAlternative& alternative = alternatives[i];
+    if (!CallAlternativeApplies(alternative)) continue;
+    modifier = alternative.modifier;
+    ChargeWork(alternative.lookUpWork);
+    if (alternative.scene == 0) AppendNotFound(alternative.token);
+    return alternative.scene;
   }
-  for (int32_t p = 0; p < length; ++p) {
-    if (IsSyntax(line, classes, p, '<')) return false;
-  }
-  int32_t p = 0;
-  CallAlternative alternative{};
-  if (!NextCallAlternative(line, classes, p, alternative)) {
-    scene = -1;
-    return true;
-  }
-  if (!IsSceneNumberReference(alternative.reference)) return false;
-  modifier = alternative.modifier;
-  scene = ResolveSceneReference(alternative.reference);
-  return scene != 0;
+  return -1;
 }
 
 bool IsSceneNumberReference(const char* text) {
@@ -181,20 +170,4 @@ int32_t SceneNumberOfReference(const char* text) {
   int32_t scene = 0;
   for (int32_t i = 1; i < kReferenceDigits; ++i) scene = scene * 10 + (text[i] - '0');
   return scene;
-}
-
-// Six leading digits name a scene by number (the first digit does not count);
-// anything else is a name. A number beyond the installed scenes names none. A name
-// is charged to the run's work as if compared in full with every scene's name.
-int32_t ResolveSceneReference(const char* text) {
-  if (text == nullptr) return 0;
-  int32_t scene = 0;
-  if (IsSceneNumberReference(text)) {
-    scene = SceneNumberOfReference(text);
-  } else {
-    const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));
-    ChargeWork((length + 1) * InstalledSceneCount());
-    scene = FindSceneByName(text, sceneNames);
-  }
-  return scene <= InstalledSceneCount() ? scene : 0;
 }

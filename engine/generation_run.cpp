@@ -138,13 +138,10 @@ void RunTextPipeline(const LineFacts& line) {
   InterpretLine(expandedLine, expandedLength, expandedClasses);
 }
 
-// The scene the line calls, as ParseCallCommand finds it.
+// The scene a call command chooses now (-1: none applies); 0 for any other line.
 int32_t CallOf(const LineFacts& line, CallModifier& modifier) {
-  if (line.callKnown) {
-    modifier = line.modifier;
-    return line.call;
-  }
-  return ParseCallCommand(line.text, line.classes, modifier);
+  if (!line.isCall) return 0;
+  return ChooseCallAlternative(line.alternatives, line.alternativeCount, modifier);
 }
 
 // One taken line: a text line, a call, a modifier, or nothing. False when a call

@@ -1,6 +1,8 @@
 #include "engine/line_facts.h"
 
 #include <cstring>
+#include <deque>
+#include <string>
 #include <vector>
 
 #include "engine/line_interpreter.h"
@@ -18,6 +20,8 @@ struct PreparedTable {
   std::vector<int32_t> firstLine;
   std::vector<char> texts;
   std::vector<CharClass> classes;
+  std::vector<CallAlternative> alternatives;
+  std::deque<std::string> alternativeTexts;  // what the alternatives point to
 };
 
 PreparedTable prepared;
@@ -42,18 +46,44 @@ bool HoldsAlternativeByte(const char* text, int32_t length) {
   return false;
 }
 
-// The facts of one line whose cut copy and classes are already in place.
+// A text of an alternative, kept for as long as the facts.
+const char* Keep(const char* text) { return prepared.alternativeTexts.emplace_back(text).c_str(); }
+
+// Appends the alternatives of a call command to the pool; returns how many.
+int32_t ReadAlternatives(const char* text, const CharClass* classes) {
+  int32_t count = 0;
+  int32_t position = 0;
+  CallAlternative alternative{};
+  while (NextCallAlternative(text, classes, position, alternative)) {
+    if (alternative.conditional) {
+      alternative.left = Keep(alternative.left);
+      alternative.right = Keep(alternative.right);
+    }
+    const auto prefix = alternative.reference - alternative.token;
+    alternative.token = Keep(alternative.token);
+    alternative.reference = alternative.token + prefix;
+    prepared.alternatives.push_back(alternative);
+    ++count;
+  }
+  return count;
+}
+
+// The facts of one line whose cut copy and classes are already in place; the
+// alternatives are found in the pool once it is complete.
 LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
   LineFacts facts{text,  length, classes, HoldsAlternativeByte(text, length),
-                  false, false,  0,       kCall};
+                  false, false,  nullptr, 0};
   facts.bracketsBalance = BracketsBalance(text, length, classes);
-  facts.callKnown = FindConstantCall(text, length, classes, facts.call, facts.modifier);
+  facts.isCall = IsCallCommand(text, classes);
+  if (facts.isCall) facts.alternativeCount = ReadAlternatives(text, classes);
   return facts;
 }
 
 void Prepare() {
   const int32_t scenes = InstalledSceneCount();
   prepared.lines.clear();
+  prepared.alternatives.clear();
+  prepared.alternativeTexts.clear();
   prepared.firstLine.assign(1, 0);
   size_t bytes = 0;
   for (int32_t n = 1; n <= scenes; ++n) {
@@ -77,6 +107,11 @@ void Prepare() {
       prepared.lines.push_back(Describe(text, length, classes));
       at += static_cast<size_t>(length) + 1;
     }
+  }
+  size_t first = 0;
+  for (LineFacts& facts : prepared.lines) {
+    facts.alternatives = prepared.alternatives.data() + first;
+    first += static_cast<size_t>(facts.alternativeCount);
   }
 }
 

@@ -1,8 +1,8 @@
 // What never changes about a scenario line, found once per installed scene table.
 //
 // A line's length, its byte classes, whether it may hold alternatives, its bracket
-// check and the scene a call without conditions names depend on the line and the
-// table alone. They are computed, with the functions a run uses on text it makes
+// check and a call command's alternatives, read with the scenes they name, depend
+// on the line and the table alone. They are computed, with the functions a run uses on text it makes
 // itself, when a run first meets a newly installed table; the run then does only
 // what depends on variables and draws.
 #pragma once
@@ -18,9 +18,9 @@ struct LineFacts {
   const CharClass* classes;  // of text, terminator included
   bool mayHoldAlternatives;  // holds a "|" or "(" byte: alternatives or groups to reduce
   bool bracketsBalance;      // CheckBrackets finds nothing to report
-  bool callKnown;            // call and modifier are the line's call, whatever the variables
-  int32_t call;              // as ParseCallCommand returns it, when callKnown
-  CallModifier modifier;     // as ParseCallCommand sets it, when callKnown
+  bool isCall;               // a call command: its first byte is a single-byte "{"
+  const CallAlternative* alternatives;  // of a call command, as NextCallAlternative reads them
+  int32_t alternativeCount;
 };
 
 // Computes the facts of every line of the installed table unless they are those of

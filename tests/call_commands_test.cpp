@@ -1,6 +1,7 @@
 #include "engine/call_commands.h"
 
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,29 @@ class CallCommandTest : public SceneTableTest {
     table.Install();
   }
 
-  // Parses line from a 4096-byte area, as the run does.
+  // Reads line's alternatives from a 4096-byte area and chooses among them, as the
+  // run does: 0 with kCall for a line that is no call command.
   int32_t Parse(const std::string& line) {
     std::strncpy(area, line.c_str(), sizeof area - 1);
     ClassifyText(area, classes, EngineSettings::kLineCapacity);
     modifier = static_cast<CallModifier>(kNoResult);
-    return ParseCallCommand(area, classes, modifier);
+    if (!IsCallCommand(area, classes)) {
+      modifier = kCall;
+      return 0;
+    }
+    std::deque<std::string> texts;  // the alternatives' texts, kept past the next read
+    std::vector<CallAlternative> read;
+    int32_t position = 0;
+    CallAlternative a{};
+    while (NextCallAlternative(area, classes, position, a)) {
+      a.left = texts.emplace_back(a.left).c_str();
+      a.right = texts.emplace_back(a.right).c_str();
+      const auto prefix = a.reference - a.token;
+      a.token = texts.emplace_back(a.token).c_str();
+      a.reference = a.token + prefix;
+      read.push_back(a);
+    }
+    return ChooseCallAlternative(read.data(), static_cast<int32_t>(read.size()), modifier);
   }
 
   // Each line from an empty line buffer: its result, modifier and message.
@@ -149,19 +167,31 @@ TEST_F(CallCommandTest, LongTokenIsNamedInFull) {
   EXPECT_EQ(std::string(lineBuffer.text, 7), "scene \"");
 }
 
-TEST(ResolveSceneReference, DigitsOrName) {
+// The scene an alternative names, and the work of finding it: a name is charged as
+// compared in full with every scene's name, a number nothing.
+TEST(CallAlternative, NamesASceneByDigitsOrName) {
   const struct {
     const char* text;
     int32_t scene;
-  } cases[] = {{"000394", 394}, {"900394", 394}, {"099999", 0},  {"00039", 0},
-               {"", 0},         {"start", 1},    {"000001x", 1}, {nullptr, 0}};
+    int64_t work;
+  } cases[] = {{"000394", 394, 0},          {"900394", 394, 0},
+               {"099999", 0, 0},            {"00039", 0, 6 * (kMaxScenes - 2)},
+               {"", 0, 1 * (kMaxScenes - 2)}, {"start", 1, 6 * (kMaxScenes - 2)},
+               {"000001x", 1, 0}};
   SceneTableBuilder table;
   table.Add("start");
   table.FillTo(kMaxScenes - 2);
   table.Install();
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text ? c.text : "(null)");
-    EXPECT_EQ(ResolveSceneReference(c.text), c.scene);
+    SCOPED_TRACE(c.text);
+    const std::string line = std::string("{") + c.text + "}";
+    CharClass classes[16];
+    ClassifyText(line.c_str(), classes, 16);
+    int32_t position = 0;
+    CallAlternative a{};
+    ASSERT_TRUE(NextCallAlternative(line.c_str(), classes, position, a));
+    EXPECT_EQ(a.scene, c.scene);
+    EXPECT_EQ(a.lookUpWork, c.work);
   }
   InstallSceneTable(BuiltinSceneTable());
 }
@@ -197,7 +227,7 @@ TEST_F(CallCommandTest, AlternativesAreReadOneByOne) {
     CallAlternative a{};
     std::vector<Alternative> read;
     while (NextCallAlternative(area, classes, position, a)) {
-      read.push_back({a.conditional, a.applies, a.modifier, a.token, a.reference});
+      read.push_back({a.conditional, CallAlternativeApplies(a), a.modifier, a.token, a.reference});
     }
     ASSERT_EQ(read.size(), l.alternatives.size());
     for (size_t i = 0; i < read.size(); ++i) {

@@ -60,40 +60,70 @@ TEST_F(LineFactsTest, AgreeWithTheRunsFunctionsOnTheBoundedCopy) {
     EXPECT_EQ(facts->mayHoldAlternatives, copy.find_first_of("|(") != std::string::npos);
     EXPECT_EQ(facts->bracketsBalance,
               CheckBrackets(copy.c_str(), facts->length, classes.data()) == 0);
-    ClearLine();
-    if (facts->callKnown) {
-      CallModifier modifier = kCall;
-      EXPECT_EQ(facts->call, ParseCallCommand(copy.c_str(), classes.data(), modifier));
-      EXPECT_EQ(facts->modifier, modifier);
-      EXPECT_EQ(Line(), "");  // a known call never has a message to write
+    EXPECT_EQ(facts->isCall, IsCallCommand(copy.c_str(), classes.data()));
+    int32_t position = 0;
+    int32_t count = 0;
+    CallAlternative a{};
+    while (facts->isCall && NextCallAlternative(copy.c_str(), classes.data(), position, a)) {
+      ++count;
     }
+    EXPECT_EQ(facts->alternativeCount, count);
   }
   EXPECT_EQ(FactsOfLine(1, static_cast<int32_t>(lines.size())), nullptr);
   EXPECT_EQ(FactsOfLine(2, 0), nullptr);
 }
 
-TEST_F(LineFactsTest, OnlyCallsWithoutConditionsThatNameASceneByNumberAreKnown) {
+// A call line keeps its alternatives, read once, with the scenes they name; their
+// texts outlive the reading of every other line.
+TEST_F(LineFactsTest, CallLinesKeepTheirAlternatives) {
+  struct Alternative {
+    bool conditional;
+    std::string left, right, token;
+    CallModifier modifier;
+    int32_t scene;
+    int64_t lookUpWork;
+  };
   const struct {
     const char* line;
-    bool known;
-    int32_t call;
+    bool isCall;
+    std::vector<Alternative> alternatives;
   } cases[] = {
-      {"text", true, 0},       {"{000002}", true, 2},         {"{second}", false, 0},
-      {"{&+000002}", true, 2}, {"{<%a==1>000002}", false, 0}, {"{nothing}", false, 0},
-      {"{000009}", false, 0},  {"text <%a==1>x", true, 0},
+      {"text", false, {}},
+      {"text <%a==1>x", false, {}},
+      {"{000002}", true, {{false, "", "", "000002", kCall, 2, 0}}},
+      {"{&+second}", true, {{false, "", "", "&+second", kRaisePriority, 2, 7 * 2}}},
+      {"{000009}", true, {{false, "", "", "000009", kCall, 0, 0}}},
+      {"{<%a==1>000002;first}",
+       true,
+       {{true, "%a", "1", "000002", kCall, 2, 0}, {false, "", "", "first", kCall, 1, 6 * 2}}},
+      {"{<%a==1", true, {}},  // an unclosed condition ends the alternatives
   };
-  for (const auto& c : cases) {
+  SceneTableBuilder table;
+  std::vector<std::string> lines;
+  for (const auto& c : cases) lines.push_back(c.line);
+  table.Add("first", lines);
+  table.Add("second");
+  table.Install();
+  PrepareLineFacts();
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const auto& c = cases[i];
     SCOPED_TRACE(c.line);
-    SceneTableBuilder table;
-    table.Add("first", {c.line});
-    table.Add("second");
-    table.Install();
-    PrepareLineFacts();
-    const LineFacts* facts = FactsOfLine(1, 0);
+    const LineFacts* facts = FactsOfLine(1, static_cast<int32_t>(i));
     ASSERT_NE(facts, nullptr);
-    EXPECT_EQ(facts->callKnown, c.known);
-    if (c.known) {
-      EXPECT_EQ(facts->call, c.call);
+    EXPECT_EQ(facts->isCall, c.isCall);
+    ASSERT_EQ(facts->alternativeCount, static_cast<int32_t>(c.alternatives.size()));
+    for (size_t k = 0; k < c.alternatives.size(); ++k) {
+      const CallAlternative& got = facts->alternatives[k];
+      const Alternative& want = c.alternatives[k];
+      EXPECT_EQ(got.conditional, want.conditional) << k;
+      if (want.conditional) {
+        EXPECT_STREQ(got.left, want.left.c_str()) << k;
+        EXPECT_STREQ(got.right, want.right.c_str()) << k;
+      }
+      EXPECT_STREQ(got.token, want.token.c_str()) << k;
+      EXPECT_EQ(got.modifier, want.modifier) << k;
+      EXPECT_EQ(got.scene, want.scene) << k;
+      EXPECT_EQ(got.lookUpWork, want.lookUpWork) << k;
     }
   }
 }
