@@ -9,7 +9,7 @@ ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps deps-package build build-asan test run fuzz coverage bench package clean
+.PHONY: all deps deps-package build build-asan test run fuzz coverage bench package format clean
 
 all: build
 
@@ -30,6 +30,7 @@ build-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 test: build build-asan package
+	bash tools/check-format.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
@@ -78,6 +79,11 @@ package: deps-package
 	rm -f vellmoras_*.deb $(PACKAGE_BUILD)/vellmoras_*.deb
 	cd $(PACKAGE_BUILD) && cpack
 	cp $(PACKAGE_BUILD)/vellmoras_*.deb .
+
+# Formats every C++ file of the repository as .clang-format says; make test fails
+# while any file differs from it.
+format: deps
+	bash tools/check-format.sh --fix
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) build-fuzz build-coverage

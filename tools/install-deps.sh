@@ -13,6 +13,7 @@ packages=(
   qt6-base-dev                     # the desktop program (Qt 6 Widgets)
   fonts-ipafont-gothic             # the version box's Japanese-capable font
   clang libclang-rt-14-dev         # libFuzzer targets and sanitizers under clang
+  clang-format                     # make format, and the format check of make test
   gcovr                            # coverage report
   time                             # make bench: peak memory by /usr/bin/time -v
 )
