@@ -32,9 +32,9 @@ CMyVellmoraApp::CMyVellmoraApp() { RegisterResources(VellmorasResources()); }
 
 bool CMyVellmoraApp::InitInstance() {
   LoadStdProfileSettings(kRecentFileCount);
-  AddDocTemplate(std::make_unique<CSingleDocTemplate>(
-      IDR_MAINFRAME, &CMyVellmoraDoc::kRuntimeClass, &CMainFrame::kRuntimeClass,
-      &CMyVellmoraView::kRuntimeClass));
+  AddDocTemplate(std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, &CMyVellmoraDoc::kRuntimeClass,
+                                                      &CMainFrame::kRuntimeClass,
+                                                      &CMyVellmoraView::kRuntimeClass));
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
   if (!ProcessShellCommand(commandLine)) return false;

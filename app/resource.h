@@ -3,11 +3,11 @@
 
 #include "framework/ids.h"
 
-constexpr int IDR_MAINFRAME = 128;    // menu, accelerators, icon and document string
-constexpr int IDI_PAGE = 129;         // the second icon, a written page
-constexpr int IDD_VERSION = 100;      // the version box
+constexpr int IDR_MAINFRAME = 128;  // menu, accelerators, icon and document string
+constexpr int IDI_PAGE = 129;       // the second icon, a written page
+constexpr int IDD_VERSION = 100;    // the version box
 constexpr int ID_REGENERATION = 32772;
-constexpr int IDC_STATIC = -1;        // a control no code refers to
+constexpr int IDC_STATIC = -1;  // a control no code refers to
 
 // Prompts and indicators of the string table.
 constexpr int AFX_IDS_IDLEMESSAGE = 57345;

@@ -101,8 +101,9 @@ constexpr VersionString kVersionStrings[] = {
     {"ProductVersion", "1, 0, 0, 0"},
 };
 constexpr VersionInfo kVersionInfo = {
-    {1, 0, 0, 1}, {1, 0, 0, 0}, FileType::kApplication, "32-bit Windows", "041104b0",
-    kVersionStrings, 0x0411, 1200,
+    {1, 0, 0, 1},     {1, 0, 0, 0}, FileType::kApplication,
+    "32-bit Windows", "041104b0",   kVersionStrings,
+    0x0411,           1200,
 };
 
 constexpr ResourceSet kResources = {

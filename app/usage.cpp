@@ -37,9 +37,11 @@ std::string UsageText() {
          "  --version   show the version and exit\n"
          "\n"
          "The visit counts, which make each new story favour the scenes seen least, are\n"
-         "read at start and written at exit in " + engineSettings.statisticsPath +
+         "read at start and written at exit in " +
+         engineSettings.statisticsPath +
          " in the current folder:\n"
-         "  " + StatisticsLocation() + "\n";
+         "  " +
+         StatisticsLocation() + "\n";
 }
 
 std::string VersionText() { return "vellmoras " VELLMORAS_VERSION "\n"; }

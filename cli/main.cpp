@@ -13,8 +13,8 @@
 #include "cli/seen.h"
 #include "cli/story_text.h"
 #include "engine/engine.h"
-#include "engine/start_name.h"
 #include "engine/scenario_figures.h"
+#include "engine/start_name.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
 

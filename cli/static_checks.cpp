@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/scene_graph.h"
-#include "text/cp932.h"
 #include "scenario/scene_table.h"
+#include "text/cp932.h"
 
 namespace {
 

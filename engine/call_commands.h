@@ -19,9 +19,9 @@ enum CallModifier : int32_t {
 // One alternative of a call command as NextCallAlternative reads it. Its texts are
 // in work areas that the next read overwrites.
 struct CallAlternative {
-  bool conditional;       // it has a condition
-  ConditionOperator op;   // the condition's operator, when conditional
-  const char* left;       // the condition's operands, when conditional
+  bool conditional;      // it has a condition
+  ConditionOperator op;  // the condition's operator, when conditional
+  const char* left;      // the condition's operands, when conditional
   const char* right;
   CallModifier modifier;  // given by the token's prefix
   const char* token;      // the whole token

@@ -2,9 +2,9 @@
 //
 // A line's length, its byte classes, whether it may hold alternatives, its bracket
 // check and a call command's alternatives, read with the scenes they name, depend
-// on the line and the table alone. They are computed, with the functions a run uses on text it makes
-// itself, when a run first meets a newly installed table; the run then does only
-// what depends on variables and draws.
+// on the line and the table alone. They are computed, with the functions a run uses on text it
+// makes itself, when a run first meets a newly installed table; the run then does only what depends
+// on variables and draws.
 #pragma once
 
 #include <cstdint>

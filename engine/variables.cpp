@@ -226,7 +226,8 @@ int PrintFullWidth(double number) {
     }
     const bool letter = c >= 'a' && c <= 'z';
     appended += AppendToLine('\x82');
-    appended += AppendToLine(static_cast<char>(c + (letter ? kFullWidthLetterStep : kFullWidthDigitStep)));
+    appended +=
+        AppendToLine(static_cast<char>(c + (letter ? kFullWidthLetterStep : kFullWidthDigitStep)));
   }
   return appended;
 }

@@ -11,14 +11,14 @@
 #include "engine/settings.h"
 
 struct VariableStore {
-  int32_t count;                                         // slots in use this run
-  int32_t prepared;                                      // slots whose buffers exist
-  char* name[EngineSettings::kMaxVariables];             // kVariableTextSize + 1 bytes each
-  int32_t nameLength[EngineSettings::kMaxVariables];     // bytes of the name, kept with it
-  char firstByte[EngineSettings::kMaxVariables];         // name[0], side by side for look-ups
-  char* value[EngineSettings::kMaxVariables];            // kVariableTextSize + 1 bytes each
-  double number[EngineSettings::kMaxVariables];          // the numeric value
-  int32_t useCount[EngineSettings::kMaxVariables];       // prints of a non-empty string value
+  int32_t count;                                      // slots in use this run
+  int32_t prepared;                                   // slots whose buffers exist
+  char* name[EngineSettings::kMaxVariables];          // kVariableTextSize + 1 bytes each
+  int32_t nameLength[EngineSettings::kMaxVariables];  // bytes of the name, kept with it
+  char firstByte[EngineSettings::kMaxVariables];      // name[0], side by side for look-ups
+  char* value[EngineSettings::kMaxVariables];         // kVariableTextSize + 1 bytes each
+  double number[EngineSettings::kMaxVariables];       // the numeric value
+  int32_t useCount[EngineSettings::kMaxVariables];    // prints of a non-empty string value
 };
 
 extern VariableStore variableStore;

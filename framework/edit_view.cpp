@@ -22,8 +22,8 @@ const CommandEntry<CEditView> CEditView::kCommandMap[] = {
 
 namespace {
 
-constexpr uint32_t kEditViewStyle = ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
-                                    ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL;
+constexpr uint32_t kEditViewStyle =
+    ES_MULTILINE | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_HSCROLL | WS_VSCROLL;
 
 // The text for the widget: every CR LF, lone CR and lone LF ends a line.
 QString DisplayText(QString text) {
@@ -141,7 +141,8 @@ void CEditView::TakeText(std::string_view bytes, Encoding encoding) {
   setText_.assign(bytes);
   lineEnd_ = LineEndOf(bytes);
   encoding_ = encoding;
-  ReplaceText(DisplayText(encoding == Encoding::kUtf8 ? FromUtf8Document(bytes) : FromCp932(bytes)));
+  ReplaceText(
+      DisplayText(encoding == Encoding::kUtf8 ? FromUtf8Document(bytes) : FromCp932(bytes)));
   setTextCurrent_ = true;
 }
 

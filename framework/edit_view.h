@@ -82,9 +82,9 @@ class CEditView : public CCmdTarget {
   CDocument* document_ = nullptr;
   CFrameWnd* frame_ = nullptr;
   uint32_t style_ = 0;
-  std::string setText_;          // the bytes last given to SetWindowText or loaded
-  bool setTextCurrent_ = false;  // no edit since: setText_ is the text
+  std::string setText_;                   // the bytes last given to SetWindowText or loaded
+  bool setTextCurrent_ = false;           // no edit since: setText_ is the text
   Encoding encoding_ = Encoding::kCp932;  // of setText_, and of the text when stored
-  const char* lineEnd_ = "\r\n";  // what an edited text's line ends are written as
-  bool replacingText_ = false;    // the program, not the user, is changing the text
+  const char* lineEnd_ = "\r\n";          // what an edited text's line ends are written as
+  bool replacingText_ = false;            // the program, not the user, is changing the text
 };

@@ -142,9 +142,7 @@ void CFrameWnd::OnWindowDestroyed() {
 
 QMainWindow* CFrameWnd::Window() const { return window_; }
 
-CDocument* CFrameWnd::GetActiveDocument() const {
-  return view_ ? view_->GetDocument() : nullptr;
-}
+CDocument* CFrameWnd::GetActiveDocument() const { return view_ ? view_->GetDocument() : nullptr; }
 
 bool CFrameWnd::OnCmdMsg(int command) {
   return DispatchCommand(this, kCommandMap, command) || CCmdTarget::OnCmdMsg(command);

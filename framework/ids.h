@@ -39,10 +39,10 @@ constexpr uint32_t WS_MINIMIZEBOX = 1u << 6;  // a minimise button
 constexpr uint32_t WS_MAXIMIZEBOX = 1u << 7;  // a maximise button
 constexpr uint32_t WS_OVERLAPPEDWINDOW =
     WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-constexpr uint32_t DS_MODALFRAME = 1u << 8;     // a dialog frame, not resizable
-constexpr uint32_t FWS_ADDTOTITLE = 1u << 9;    // the frame shows the document's title
-constexpr uint32_t ES_MULTILINE = 1u << 16;     // an edit control of many lines
-constexpr uint32_t ES_AUTOHSCROLL = 1u << 17;   // lines scroll sideways instead of wrapping
-constexpr uint32_t ES_AUTOVSCROLL = 1u << 18;   // the text scrolls up as lines are added
-constexpr uint32_t ES_NOHIDESEL = 1u << 19;     // the selection stays visible without focus
-constexpr uint32_t SS_NOPREFIX = 1u << 20;      // a static text shows "&" as it stands
+constexpr uint32_t DS_MODALFRAME = 1u << 8;    // a dialog frame, not resizable
+constexpr uint32_t FWS_ADDTOTITLE = 1u << 9;   // the frame shows the document's title
+constexpr uint32_t ES_MULTILINE = 1u << 16;    // an edit control of many lines
+constexpr uint32_t ES_AUTOHSCROLL = 1u << 17;  // lines scroll sideways instead of wrapping
+constexpr uint32_t ES_AUTOVSCROLL = 1u << 18;  // the text scrolls up as lines are added
+constexpr uint32_t ES_NOHIDESEL = 1u << 19;    // the selection stays visible without focus
+constexpr uint32_t SS_NOPREFIX = 1u << 20;     // a static text shows "&" as it stands

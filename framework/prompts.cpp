@@ -17,8 +17,7 @@ QString AppTitle() {
 
 SaveChangesAnswer AskSaveChanges(const QString& title) {
   QMessageBox::StandardButton answer = QMessageBox::warning(
-      QApplication::activeWindow(), AppTitle(),
-      QObject::tr("Save changes to %1?").arg(title),
+      QApplication::activeWindow(), AppTitle(), QObject::tr("Save changes to %1?").arg(title),
       QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
   if (answer == QMessageBox::Save) return SaveChangesAnswer::kSave;
   if (answer == QMessageBox::Discard) return SaveChangesAnswer::kDiscard;

@@ -8,8 +8,8 @@ namespace {
 const char kSection[] = "Recent File List";
 
 QSettings Profile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope,
-                   QCoreApplication::organizationName(), QCoreApplication::applicationName());
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
+                   QCoreApplication::applicationName());
 }
 
 QString EntryKey(int index) { return QStringLiteral("%1/File%2").arg(kSection).arg(index + 1); }

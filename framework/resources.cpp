@@ -20,9 +20,7 @@ void RegisterResources(const ResourceSet& set) { registered = set; }
 
 const MenuResource* FindMenu(int id) { return FindById(registered.menus, id); }
 
-const AcceleratorTable* FindAccelerators(int id) {
-  return FindById(registered.accelerators, id);
-}
+const AcceleratorTable* FindAccelerators(int id) { return FindById(registered.accelerators, id); }
 
 const DialogTemplate* FindDialog(int id) { return FindById(registered.dialogs, id); }
 

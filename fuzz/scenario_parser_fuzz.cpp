@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_engine.h"
 #include "engine/scenario_figures.h"
+#include "fuzz/fuzz_engine.h"
 #include "scenario/scenario_parser.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

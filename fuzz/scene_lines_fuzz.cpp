@@ -26,9 +26,9 @@ struct FuzzTable {
   const char* labels[2] = {"[label]", nullptr};
   SceneRecord records[64] = {};
   SceneRecord* headers[kSceneCount + 1] = {};
-  const char* names[kSceneCount + 1] = {"start", "two", "three", "four", "five", "finished",
-                                        "end",   "c8",  "c9",    "c10",  "c11",  "choice",
-                                        nullptr};
+  const char* names[kSceneCount + 1] = {"start",    "two",    "three", "four", "five",
+                                        "finished", "end",    "c8",    "c9",   "c10",
+                                        "c11",      "choice", nullptr};
 
   void Build(const uint8_t* data, size_t size) {
     int scene = 0;
@@ -93,7 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   table.Build(data, size);
   engineSettings.englishMessages = size % 2 == 0;
   engineSettings.traceVariables = size % 3 == 0;
-  GenerateOnTable(SceneTable{table.headers, table.names}, static_cast<uint32_t>(size),
-                  {"", "c9"});
+  GenerateOnTable(SceneTable{table.headers, table.names}, static_cast<uint32_t>(size), {"", "c9"});
   return 0;
 }

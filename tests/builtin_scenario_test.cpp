@@ -1,6 +1,7 @@
 // The built-in scenario: its shape and size, the cycle through plots and variants,
 // the start names that readers may type, and a lint over thousands of stories.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,14 +11,12 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "engine/work_budget.h"
-#include "text/cp932.h"
 #include "engine/scenario_figures.h"
 #include "engine/scene_state.h"
+#include "engine/work_budget.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -91,7 +90,7 @@ TEST_F(BuiltinScenarioTest, HasTheDescribedSizeAndShape) {
   EXPECT_EQ(f.mostLinesInOneScene, 25);
   EXPECT_EQ(f.longestLine, 261);
   EXPECT_EQ(f.longestSceneName, 49);
-  const std::map<int32_t, int32_t> blocks = {{1, 357}, {2, 22}, {3, 5}, {4, 5}, {5, 1},
+  const std::map<int32_t, int32_t> blocks = {{1, 357}, {2, 22}, {3, 5},  {4, 5}, {5, 1},
                                              {6, 1},   {8, 1},  {12, 1}, {32, 1}};
   EXPECT_EQ(f.blocksByRecordCount, blocks);
   EXPECT_EQ(f.recordsWithLabels, 2);
@@ -127,8 +126,13 @@ TEST_F(BuiltinScenarioTest, HasTheDescribedSizeAndShape) {
 }
 
 TEST_F(BuiltinScenarioTest, SystemScenesKeepTheirNamesAndRoles) {
-  const char* const japanese[] = {"小説生成初回", "早朝の時間帯に起動", "昼間の時間帯に起動",
-                                  "深夜の時間帯に起動", "ダミー", "全小説生成終了", "終了"};
+  const char* const japanese[] = {"小説生成初回",
+                                  "早朝の時間帯に起動",
+                                  "昼間の時間帯に起動",
+                                  "深夜の時間帯に起動",
+                                  "ダミー",
+                                  "全小説生成終了",
+                                  "終了"};
   for (int32_t n = 1; n <= 7; ++n) {
     std::string cp932;
     ASSERT_TRUE(Utf8ToCp932(japanese[n - 1], cp932));

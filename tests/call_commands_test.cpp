@@ -78,10 +78,10 @@ TEST_F(CallCommandTest, ReferencesPrefixesAndAlternatives) {
   const Case cases[] = {
       {"{000013}", 13, kCall, ""},
       {"{000013 and more}", 13, kCall, ""},
-      {"{900013}", 13, kCall, ""},  // the first digit does not count
+      {"{900013}", 13, kCall, ""},   // the first digit does not count
       {"{0000140}", 14, kCall, ""},  // digits past the sixth belong to no number
       {"{000014x}", 14, kCall, ""},
-      {"{000020}", 20, kCall, ""},   // the last installed scene
+      {"{000020}", 20, kCall, ""},  // the last installed scene
       {"{00013}", 0, kCall, "scene \"00013\" not found"},
       {"{000000}", 0, kCall, "scene \"000000\" not found"},
       {"{000021}", 0, kCall, "scene \"000021\" not found"},  // beyond the installed scenes
@@ -174,9 +174,12 @@ TEST(CallAlternative, NamesASceneByDigitsOrName) {
     const char* text;
     int32_t scene;
     int64_t work;
-  } cases[] = {{"000394", 394, 0},          {"900394", 394, 0},
-               {"099999", 0, 0},            {"00039", 0, 6 * (kMaxScenes - 2)},
-               {"", 0, 1 * (kMaxScenes - 2)}, {"start", 1, 6 * (kMaxScenes - 2)},
+  } cases[] = {{"000394", 394, 0},
+               {"900394", 394, 0},
+               {"099999", 0, 0},
+               {"00039", 0, 6 * (kMaxScenes - 2)},
+               {"", 0, 1 * (kMaxScenes - 2)},
+               {"start", 1, 6 * (kMaxScenes - 2)},
                {"000001x", 1, 0}};
   SceneTableBuilder table;
   table.Add("start");

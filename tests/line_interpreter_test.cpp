@@ -204,7 +204,9 @@ TEST_F(LineInterpreter, ParagraphMarkEndsAnOpenLineAndIndentsTheNext) {
   Interpret("# rest ignored [%k++]");
   EXPECT_EQ(Story(), "open\r\n");
   EXPECT_EQ(FindVariable("k"), -1);
-  Interpret("\x81\x40" "Already indented");
+  Interpret(
+      "\x81\x40"
+      "Already indented");
   EXPECT_EQ(Story(),
             "open\r\n\x81\x40"
             "Already indented\r\n");

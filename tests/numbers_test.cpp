@@ -75,10 +75,29 @@ TEST(FormatWhole, PrintsWithoutDecimals) {
 // Small whole numbers take a formatter of their own: every value, whole or not,
 // near the edges of that path or past them, gives printf's bytes.
 TEST(FormatWhole, GivesTheBytesOfPrintf) {
-  std::vector<double> values = {0.0,    -0.0,    0.5,     -0.5,    1.5,     2.5,     -2.5,
-                                1e15,   -1e15,   1e15 - 1, 1 - 1e15, 999999999999999.5,
-                                1e16,   9007199254740993.0,  1e-300, -1e-300, DBL_MAX,
-                                DBL_MIN, HUGE_VAL, -HUGE_VAL, NAN,    -NAN,    0.49999999999999994};
+  std::vector<double> values = {0.0,
+                                -0.0,
+                                0.5,
+                                -0.5,
+                                1.5,
+                                2.5,
+                                -2.5,
+                                1e15,
+                                -1e15,
+                                1e15 - 1,
+                                1 - 1e15,
+                                999999999999999.5,
+                                1e16,
+                                9007199254740993.0,
+                                1e-300,
+                                -1e-300,
+                                DBL_MAX,
+                                DBL_MIN,
+                                HUGE_VAL,
+                                -HUGE_VAL,
+                                NAN,
+                                -NAN,
+                                0.49999999999999994};
   for (double v = 1; v < 1e15; v *= 7) {
     for (double d : {v, -v, v + 0.5, v - 0.25, std::nextafter(v, 0.0)}) values.push_back(d);
   }

@@ -11,12 +11,11 @@
 // failing test prints into the constant here. Never update a hash for an engine
 // change that was meant to keep the stories as they are.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
-
-#include <unistd.h>
 
 #include "engine/engine.h"
 #include "engine/random.h"

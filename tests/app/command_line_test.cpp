@@ -1,7 +1,7 @@
 // The shell command line: no argument, a file, flags.
-#include <gtest/gtest.h>
-
 #include "framework/command_line.h"
+
+#include <gtest/gtest.h>
 
 struct CommandLineCase {
   QStringList arguments;

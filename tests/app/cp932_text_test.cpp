@@ -1,10 +1,10 @@
 // Code page 932 at the edge of the widgets: which files are read as UTF-8, and which
 // texts code page 932 can hold.
+#include "framework/cp932_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "framework/cp932_text.h"
 
 struct DocumentCase {
   const char* name;
@@ -19,11 +19,18 @@ TEST(DocumentBytes, Utf8DocumentsAreReadAsUtf8WithoutTheirByteOrderMark) {
       {"ASCII", "plain\r\n", false, "plain\r\n", {}},
       {"code page 932", "\x82\xA0\x82\xA2", false, "\x82\xA0\x82\xA2", {}},
       {"UTF-8 Japanese", "\xE3\x81\x82", true, "\x82\xA0", QString::fromUtf8("\u3042")},
-      {"byte-order mark, ASCII", "\xEF\xBB\xBF" "abc", true, "abc", "abc"},
-      {"UTF-8 without a code page 932 form", "a\xF0\x9F\x98\x80" "b", true, "a?b",
-       QString::fromUtf8("a\U0001F600b")},
-      {"byte-order mark, then not UTF-8", "\xEF\xBB\xBF\xFF" "a", true, "?a",
-       QString::fromUtf8("\uFFFDa")},
+      {"byte-order mark, ASCII",
+       "\xEF\xBB\xBF"
+       "abc",
+       true, "abc", "abc"},
+      {"UTF-8 without a code page 932 form",
+       "a\xF0\x9F\x98\x80"
+       "b",
+       true, "a?b", QString::fromUtf8("a\U0001F600b")},
+      {"byte-order mark, then not UTF-8",
+       "\xEF\xBB\xBF\xFF"
+       "a",
+       true, "?a", QString::fromUtf8("\uFFFDa")},
       {"empty", "", false, "", {}},
   };
   for (const DocumentCase& c : kCases) {
@@ -64,6 +71,8 @@ TEST(ExactConversion, NamesTheFirstCharacterCodePage932CannotHold) {
 }
 
 TEST(DisplayText, InvalidBytesShowAsReplacementCharacters) {
-  EXPECT_EQ(FromCp932("a\xFF" "b"), QString::fromUtf8("a\uFFFDb"));
+  EXPECT_EQ(FromCp932("a\xFF"
+                      "b"),
+            QString::fromUtf8("a\uFFFDb"));
   EXPECT_EQ(ToCp932(QString::fromUtf8("\u3000x")), "\x81\x40x");
 }

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <functional>
 
-#include "app_fixture.h"
 #include "app/resource.h"
+#include "app_fixture.h"
 #include "samples/scene_table_builder.h"
 
 class DocumentFramework : public AppFixture {

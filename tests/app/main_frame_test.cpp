@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "app_fixture.h"
 #include "app/resource.h"
+#include "app_fixture.h"
 
 namespace {
 

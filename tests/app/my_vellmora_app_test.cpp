@@ -10,8 +10,8 @@
 #include <chrono>
 #include <functional>
 
-#include "app_fixture.h"
 #include "app/resource.h"
+#include "app_fixture.h"
 
 using AppStart = AppFixture;
 

@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "app_fixture.h"
 #include "app/resource.h"
+#include "app_fixture.h"
 #include "scenario/scene_table.h"
 
 class Doc : public AppFixture {

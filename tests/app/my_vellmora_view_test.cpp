@@ -5,8 +5,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include "app_fixture.h"
 #include "app/resource.h"
+#include "app_fixture.h"
 
 class VellmoraView : public AppFixture {
  protected:

@@ -1,7 +1,9 @@
 // The recent-file list of four entries in the application's profile.
-#include <QFileInfo>
-#include "app_fixture.h"
 #include "framework/recent_files.h"
+
+#include <QFileInfo>
+
+#include "app_fixture.h"
 
 TEST(RecentFiles, KeepsTheLatestFilesFirstAndEachOnce) {
   RecentFileList list;

@@ -1,14 +1,15 @@
 // The version box: dialog 100 with the icon, the product line, the credit line and
 // an "OK" button that closes it.
+#include "app/version_dialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 
-#include "app/version_dialog.h"
 #include "app_fixture.h"
 #include "framework/dialog_units.h"
 #include "framework/icons.h"
