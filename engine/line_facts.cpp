@@ -79,8 +79,9 @@ LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
   return facts;
 }
 
-void Prepare() {
-  const int32_t scenes = InstalledSceneCount();
+// Empties the pools and sizes them for the installed table, once: the facts point
+// into them.
+void SizePools(int32_t scenes) {
   prepared.lines.clear();
   prepared.alternatives.clear();
   prepared.alternativeTexts.clear();
@@ -91,10 +92,14 @@ void Prepare() {
     for (int32_t i = 0; i < count; ++i) bytes += CutLength(SceneHeader(n)->textLines[i]) + 1;
     prepared.firstLine.push_back(prepared.firstLine.back() + count);
   }
-  // Sized once: the facts point into both pools.
   prepared.texts.assign(bytes, '\0');
   prepared.classes.assign(bytes, CharClass::End);
   prepared.lines.reserve(static_cast<size_t>(prepared.firstLine.back()));
+}
+
+void Prepare() {
+  const int32_t scenes = InstalledSceneCount();
+  SizePools(scenes);
   size_t at = 0;
   for (int32_t n = 1; n <= scenes; ++n) {
     const char* const* lines = SceneHeader(n)->textLines;
@@ -108,6 +113,7 @@ void Prepare() {
       at += static_cast<size_t>(length) + 1;
     }
   }
+  // The alternatives' pool is complete only now: each call line finds its own.
   size_t first = 0;
   for (LineFacts& facts : prepared.lines) {
     facts.alternatives = prepared.alternatives.data() + first;

@@ -21,10 +21,8 @@ constexpr int32_t kPlotChoiceScene = 13;
 constexpr int32_t kFirstFrameScene = 14;
 constexpr int32_t kLastFrameScene = 21;
 
-// Work areas: a token, and the operands of a condition.
-char token[kTokenLimit + 1];
-char leftOperand[kLineCapacity];
-char rightOperand[kLineCapacity];
+// A work area as large as the engine's token reader may fill.
+std::vector<char> TokenArea() { return std::vector<char>(kTokenLimit + 1); }
 
 // One scenario line as a run reads it: cut to a working line's bytes, with the byte
 // classes the engine's scanners give it.
@@ -48,7 +46,8 @@ class ScannedLine {
   // as the engine's token reader finds it.
   int32_t Find(int32_t from, const char* stops) const {
     int32_t position = std::min(from, size());
-    ReadToken(text(), classes(), position, stops, token);
+    std::vector<char> token = TokenArea();
+    ReadToken(text(), classes(), position, stops, token.data());
     return position;
   }
 
@@ -67,9 +66,11 @@ Condition ReadCondition(const ScannedLine& line, int32_t from) {
   Condition c;
   c.end = std::min(from, line.size());
   ConditionOperator op = ConditionOperator::None;
-  ParseCondition(line.text(), line.classes(), c.end, leftOperand, rightOperand, op);
-  c.left = leftOperand;
-  c.right = rightOperand;
+  std::vector<char> left = TokenArea();
+  std::vector<char> right = TokenArea();
+  ParseCondition(line.text(), line.classes(), c.end, left.data(), right.data(), op);
+  c.left = left.data();
+  c.right = right.data();
   return c;
 }
 
@@ -80,8 +81,10 @@ enum class BracketForm { kPrint, kAssign, kIncrement, kOtherArithmetic, kNone };
 BracketForm ReadBracket(const ScannedLine& line, int32_t open, std::string& name, int32_t& end) {
   int32_t position = open;
   double sign = 1;
-  const VariableForm form = ReadVariableForm(line.text(), line.classes(), position, token, sign);
-  name = token;
+  std::vector<char> token = TokenArea();
+  const VariableForm form =
+      ReadVariableForm(line.text(), line.classes(), position, token.data(), sign);
+  name = token.data();
   end = std::min(position + 1, line.size());
   switch (form) {
     case VariableForm::kPrint:
