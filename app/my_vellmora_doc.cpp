@@ -1,6 +1,5 @@
 #include "app/my_vellmora_doc.h"
 
-#include "app/start_name.h"
 #include "engine/engine.h"
 #include "engine/start_name.h"
 #include "framework/archive.h"
@@ -12,10 +11,14 @@ const CRuntimeClass CMyVellmoraDoc::kRuntimeClass =
 
 bool CMyVellmoraDoc::OnNewDocument() {
   if (!CDocument::OnNewDocument()) return false;
-  startName[0] = '\0';
-  GenerateStory(startName);
-  if (CEditView* view = GetFirstView()) view->SetWindowText(storyBuffer.text);
+  startName_.clear();
+  ShowNewStory();
   return true;
+}
+
+void CMyVellmoraDoc::ShowNewStory() {
+  GenerateStory(startName_.c_str());
+  if (CEditView* view = GetFirstView()) view->SetWindowText(storyBuffer.text);
 }
 
 namespace {
@@ -27,14 +30,11 @@ constexpr size_t kDocumentHeadBytes = 3 + 3 * kStartNameLimit;
 
 // The story that a loaded document's first line starts replaces the file's text at
 // once, so only the first bytes, the ones that can hold the name, are read: a huge
-// file or a device costs nothing. A file that cannot be read changes nothing.
-void LoadStartName(CArchive& archive, CEditView& view) {
-  std::string head(kDocumentHeadBytes, '\0');
+// file or a device costs nothing. False when the file cannot be read.
+bool ReadDocumentHead(CArchive& archive, std::string& head) {
+  head.assign(kDocumentHeadBytes, '\0');
   head.resize(archive.Read(head.data(), head.size()));
-  if (archive.ReadFailed()) return;
-  SetStartNameFromFirstLine(DocumentHeadToCp932(head).c_str());
-  GenerateStory(startName);
-  view.SetWindowText(storyBuffer.text);
+  return !archive.ReadFailed();
 }
 
 }  // namespace
@@ -43,7 +43,10 @@ void CMyVellmoraDoc::Serialize(CArchive& archive) {
   CEditView* view = GetFirstView();
   if (view == nullptr) return;
   if (archive.IsLoading() && engineSettings.regenerateOnLoadAndSave) {
-    LoadStartName(archive, *view);
+    std::string head;
+    if (!ReadDocumentHead(archive, head)) return;  // a file that cannot be read changes nothing
+    startName_ = FirstLineStartName(DocumentHeadToCp932(head));
+    ShowNewStory();
     return;
   }
   view->SerializeRaw(archive);
@@ -53,10 +56,9 @@ void CMyVellmoraDoc::Serialize(CArchive& archive) {
   char firstLine[kFirstLineBufferSize];
   view->GetWindowText(firstLine, kFirstLineBufferSize);
   if (!engineSettings.regenerateOnLoadAndSave) {
-    startName[0] = '\0';
+    startName_.clear();
     return;
   }
-  SetStartNameFromFirstLine(firstLine);
-  GenerateStory(startName);
-  view->SetWindowText(storyBuffer.text);
+  startName_ = FirstLineStartName(firstLine);
+  ShowNewStory();
 }

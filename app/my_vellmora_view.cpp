@@ -1,9 +1,8 @@
 #include "app/my_vellmora_view.h"
 
+#include "app/my_vellmora_doc.h"
 #include "app/resource.h"
-#include "app/start_name.h"
 #include "engine/engine.h"
-#include "framework/document.h"
 
 const CRuntimeClass CMyVellmoraView::kRuntimeClass =
     RuntimeClassOf<CMyVellmoraView>("CMyVellmoraView");
@@ -26,7 +25,13 @@ bool CMyVellmoraView::OnCmdMsg(int command) {
 
 void CMyVellmoraView::OnRegeneration() {
   // The new story replaces the text: what the user typed goes only when asked.
-  if (CDocument* document = GetDocument(); document && !document->SaveModified()) return;
-  GenerateStory(startName);
+  auto* document = dynamic_cast<CMyVellmoraDoc*>(GetDocument());
+  if (document == nullptr) {
+    GenerateStory("");
+    SetWindowText(storyBuffer.text);
+    return;
+  }
+  if (!document->SaveModified()) return;
+  GenerateStory(document->StartName().c_str());
   SetWindowText(storyBuffer.text);
 }

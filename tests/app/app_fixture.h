@@ -17,7 +17,6 @@
 #include "app/my_vellmora_app.h"
 #include "app/my_vellmora_doc.h"
 #include "app/my_vellmora_view.h"
-#include "app/start_name.h"
 #include "engine/engine.h"
 #include "framework/doc_template.h"
 #include "framework/prompts.h"
@@ -78,6 +77,11 @@ class AppFixture : public testing::Test {
   }
 
   std::string Story() const { return storyBuffer.text; }
+  // The document's start name, or "" without a document.
+  std::string StartName() const {
+    const auto* document = dynamic_cast<const CMyVellmoraDoc*>(Document());
+    return document != nullptr ? document->StartName() : std::string();
+  }
 
   // Writes bytes to name in the working directory; returns the file's path.
   QString WriteFile(const QString& name, const std::string& bytes) const {

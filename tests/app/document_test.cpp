@@ -234,7 +234,7 @@ TEST_F(DocumentFramework, AnsweringSaveWritesTheTextBeforeTheNewStory) {
   Frame()->RouteCommand(ID_FILE_NEW);
   EXPECT_EQ(ReadFile(saveAnswer_), typed);
   EXPECT_EQ(ViewText(), Story());
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
 }
 
 TEST_F(DocumentFramework, SaveThatCannotWriteKeepsTheText) {

@@ -22,14 +22,14 @@ TEST_F(AppStart, WithoutArgumentsShowsAStoryTitledVellmoras) {
   EXPECT_EQ(Window()->windowTitle(), "Vellmoras");
   EXPECT_FALSE(ViewText().empty());
   EXPECT_EQ(ViewText(), Story());
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_FALSE(Document()->IsModified());
 }
 
 TEST_F(AppStart, WithAFileShowsAStoryFromItsFirstLine) {
   QString path = WriteFile("start.txt", "vellmora_novels\r\nanything\r\n");
   ASSERT_TRUE(Start({path}));
-  EXPECT_STREQ(startName, "vellmora_novels");
+  EXPECT_EQ(StartName(), "vellmora_novels");
   EXPECT_EQ(ViewText(), Story());
   EXPECT_EQ(Window()->windowTitle(), "Vellmoras");
   EXPECT_EQ(Document()->GetPathName(), QFileInfo(path).absoluteFilePath());

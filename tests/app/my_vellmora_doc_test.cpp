@@ -52,7 +52,7 @@ TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
   for (const OpenCase& c : kCases) {
     SCOPED_TRACE(c.name);
     Open(c.bytes);
-    EXPECT_EQ(std::string(startName), c.startName);
+    EXPECT_EQ(StartName(), c.startName);
     EXPECT_EQ(ViewText(), Story());
     EXPECT_FALSE(Document()->IsModified());
     EXPECT_EQ(Window()->windowTitle(), "opened.txt - Vellmora");
@@ -64,30 +64,30 @@ TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
 TEST_F(Doc, OpeningReadsOnlyAsFarAsTheStartName) {
   openAnswer_ = "/dev/zero";
   Press(Qt::Key_O, Qt::ControlModifier);
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_EQ(ViewText(), Story());
   EXPECT_EQ(Window()->windowTitle(), "zero - Vellmora");
 }
 
 TEST_F(Doc, OpenedSceneNameKeepsRegenerationThere) {
   Open("vellmora_novels\r\n");
-  ASSERT_GT(FindSceneByName(startName, sceneNames), 0);
+  ASSERT_GT(FindSceneByName(StartName().c_str(), sceneNames), 0);
   View()->SetWindowText("old text");
   Frame()->RouteCommand(ID_REGENERATION);
-  EXPECT_STREQ(startName, "vellmora_novels");
+  EXPECT_EQ(StartName(), "vellmora_novels");
   EXPECT_EQ(ViewText(), Story());
 }
 
 TEST_F(Doc, SoupOpensAsAnEmptyView) {
   Open("soup\r\n");
-  EXPECT_STREQ(startName, "soup");
+  EXPECT_EQ(StartName(), "soup");
   EXPECT_EQ(ViewText(), "");
 }
 
 TEST_F(Doc, NewDocumentAfterAnOpenedFileEmptiesTheStartName) {
   Open("vellmora_novels\r\n");
   Press(Qt::Key_N, Qt::ControlModifier);
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_EQ(ViewText(), Story());
   EXPECT_EQ(Window()->windowTitle(), "Untitled - Vellmora");
 }
@@ -101,7 +101,7 @@ TEST_F(Doc, SavingWritesTheTypedTextThenShowsAStoryFromIt) {
   saveAnswer_ = WorkPath("saved.txt");
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFile(saveAnswer_), "vellmora_novels\r\nmore");
-  EXPECT_STREQ(startName, "vellmora_novels");
+  EXPECT_EQ(StartName(), "vellmora_novels");
   EXPECT_EQ(ViewText(), Story());
   EXPECT_FALSE(Document()->IsModified());
   EXPECT_EQ(Window()->windowTitle(), "saved.txt - Vellmora");
@@ -148,7 +148,7 @@ TEST_F(Doc, SaveWhoseWriteFailsKeepsTheTypedTextAndTheOldFile) {
     QTest::keyClicks(Edit(), "a text longer than the files may grow");
     const std::string typed = ViewText();
     const std::string story = Story();
-    const std::string name = startName;
+    const std::string name = StartName();
     saveAnswer_ = WorkPath(QStringLiteral("%1.txt").arg(c.fileExists ? "old" : "new"));
     if (c.fileExists) WriteFile("old.txt", oldContent);
     {
@@ -163,7 +163,7 @@ TEST_F(Doc, SaveWhoseWriteFailsKeepsTheTypedTextAndTheOldFile) {
         << errors_[0].toStdString();
     EXPECT_EQ(ViewText(), typed);
     EXPECT_TRUE(Document()->IsModified());
-    EXPECT_EQ(std::string(startName), name);
+    EXPECT_EQ(StartName(), name);
     EXPECT_EQ(Story(), story);  // no story was generated
     EXPECT_TRUE(Document()->GetPathName().isEmpty());
     EXPECT_EQ(QFileInfo::exists(saveAnswer_), c.fileExists);
@@ -185,14 +185,14 @@ TEST_F(Doc, SavingWritesTheViewsBytesAsTheyStand) {
   saveAnswer_ = WorkPath("bytes.txt");
   Press(Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(ReadFile(saveAnswer_), bytes);
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_EQ(ViewText(), bytes);
 }
 
 TEST_F(Doc, WithoutRegenerationAnOpenedFileShowsItsText) {
   engineSettings.regenerateOnLoadAndSave = false;
   Open("vellmora_novels\r\ntext\r\n");
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_EQ(ViewText(), "vellmora_novels\r\ntext\r\n");
   EXPECT_EQ(Edit()->toPlainText(), "vellmora_novels\ntext\n");
 }

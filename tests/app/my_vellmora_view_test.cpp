@@ -19,7 +19,7 @@ class VellmoraView : public AppFixture {
 TEST_F(VellmoraView, RegenerationRightAfterStartBeginsAtSceneOne) {
   View()->SetWindowText("old text");
   Frame()->RouteCommand(ID_REGENERATION);
-  EXPECT_STREQ(startName, "");
+  EXPECT_EQ(StartName(), "");
   EXPECT_EQ(ViewText(), Story());
   EXPECT_FALSE(Document()->IsModified());
 }
