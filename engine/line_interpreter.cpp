@@ -102,6 +102,7 @@ void InterpretVariableForm(LineScan& s) {
 // they are: up to the terminator or a single-byte syntax character. Trail bytes
 // and lead bytes are plain whatever their value.
 int32_t PlainRunLength(const LineScan& s) {
+  if (s.Single() && HasRole(s.At(), kLineSyntax)) return 0;  // a syntax byte right here
   int32_t end = s.position;
   for (;;) {
     end += static_cast<int32_t>(std::strcspn(s.line + end, kScanSyntax.data()));

@@ -55,10 +55,10 @@ constexpr char kFullWidthMinus[] = "\x81\x7C";
 // Copies text into a slot buffer, at most limit bytes, always terminated. Returns
 // the bytes copied.
 int32_t CopyBounded(const char* text, char* buffer, int32_t limit) {
-  int32_t i = 0;
-  for (; i < limit && text[i] != '\0'; ++i) buffer[i] = text[i];
-  buffer[i] = '\0';
-  return i;
+  const size_t n = strnlen(text, static_cast<size_t>(limit));
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+  return static_cast<int32_t>(n);
 }
 
 void WriteFullStoreMessage(const char* name) {
