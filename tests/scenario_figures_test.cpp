@@ -34,6 +34,15 @@ const char kSource[] =
     "@scene 10 s10\n@scene 11 s11\n@scene 12 s12\n@scene 13 s13\n@scene 14 s14\n"
     "@scene 15 s15\n@scene 16 s16\n@scene 17 numbering\n";
 
+// The figures of a scenario source, which must parse.
+ScenarioFigures FiguresOf(const std::string& source) {
+  ScenarioSource scenario;
+  std::vector<ScenarioError> errors;
+  EXPECT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
+  const LoadedSceneTable loaded(scenario);
+  return ComputeScenarioFigures(loaded.table());
+}
+
 class ScenarioFiguresTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -126,14 +135,10 @@ TEST(ComputeScenarioFigures, CountsEachBracketAndConditionForm) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    ScenarioSource scenario;
-    std::vector<ScenarioError> errors;
     std::string source;
     for (int scene = 1; scene <= 7; ++scene) source += "@scene " + std::to_string(scene) + " s\n";
     source += std::string("@scene 8 plot\n") + c.line + "\n";
-    ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
-    const LoadedSceneTable loaded(scenario);
-    const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+    const ScenarioFigures f = FiguresOf(source);
     EXPECT_EQ(f.assignmentLines, c.assignmentLines);
     EXPECT_EQ(f.otherArithmetic, c.otherArithmetic);
     EXPECT_EQ(f.textLines, c.textLines);
@@ -148,11 +153,7 @@ TEST(ComputeScenarioFigures, CountsACallByTheReferenceAfterItsPrefix) {
   std::string source;
   for (int scene = 1; scene <= 16; ++scene) source += "@scene " + std::to_string(scene) + " s\n";
   source += "@scene 17 numbering\n{!000009}\n{&+numbering}\n{*100017}\n";
-  ScenarioSource scenario;
-  std::vector<ScenarioError> errors;
-  ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
-  const LoadedSceneTable loaded(scenario);
-  const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+  const ScenarioFigures f = FiguresOf(source);
   EXPECT_EQ(f.callLines, 3);
   EXPECT_EQ(f.callsSixDigits, 2);
   EXPECT_EQ(f.callsSixDigitsBeginningWithZero, 1);
@@ -178,11 +179,7 @@ TEST(ComputeScenarioFigures, SortsScenesWithLinesByTheirPartInThePlot) {
       "@scene 27 prose\nIt rained at [place].\n"
       "@scene 28 with_calls\n[hour=noon]\n{000029}\nAt [hour] we left.\n"
       "@scene 29 detail_choice\n@branch 26\n";
-  ScenarioSource scenario;
-  std::vector<ScenarioError> errors;
-  ASSERT_TRUE(ParseScenario(source, scenario, errors)) << errors.size();
-  const LoadedSceneTable loaded(scenario);
-  const ScenarioFigures f = ComputeScenarioFigures(loaded.table());
+  const ScenarioFigures f = FiguresOf(source);
   EXPECT_EQ(f.frameScenes, 2);
   EXPECT_EQ(f.plotHeads, 1);
   EXPECT_EQ(f.variants, 2);
