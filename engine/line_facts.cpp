@@ -39,13 +39,6 @@ int32_t CutLength(const char* line) {
   return static_cast<int32_t>(strnlen(line, kLineCapacity - 1));
 }
 
-bool HoldsAlternativeByte(const char* text, int32_t length) {
-  for (int32_t i = 0; i < length; ++i) {
-    if (HasRole(text[i], kAlternative)) return true;
-  }
-  return false;
-}
-
 // A text of an alternative, kept for as long as the facts.
 const char* Keep(const char* text) { return prepared.alternativeTexts.emplace_back(text).c_str(); }
 
@@ -71,8 +64,12 @@ int32_t ReadAlternatives(const char* text, const CharClass* classes) {
 // The facts of one line whose cut copy and classes are already in place; the
 // alternatives are found in the pool once it is complete.
 LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
-  LineFacts facts{text,  length, classes, HoldsAlternativeByte(text, length),
-                  false, false,  nullptr, 0};
+  LineFacts facts{};
+  facts.text = text;
+  facts.length = length;
+  facts.classes = classes;
+  facts.mayHoldAlternatives =
+      HoldsByteWithRole(std::string_view(text, static_cast<size_t>(length)), kAlternative);
   facts.bracketsBalance = BracketsBalance(text, length, classes);
   facts.isCall = IsCallCommand(text, classes);
   if (facts.isCall) facts.alternativeCount = ReadAlternatives(text, classes);

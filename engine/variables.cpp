@@ -9,6 +9,7 @@
 #include "engine/run_observer.h"
 #include "engine/story_output.h"
 #include "engine/work_budget.h"
+#include "text/byte_class.h"
 
 VariableStore variableStore;
 
@@ -150,6 +151,8 @@ int CreateVariable(const char* name) {
   const int slot = s.count++;
   s.number[slot] = 0;
   s.value[slot][0] = '\0';
+  s.valueLength[slot] = 0;
+  s.valueIsPlain[slot] = true;
   s.useCount[slot] = 0;
   s.nameLength[slot] = CopyBounded(name, s.name[slot], EngineSettings::kVariableTextSize);
   s.firstByte[slot] = name[0];
@@ -174,7 +177,10 @@ int AssignVariable(const char* writtenName, const char* value) {
   }
   if (value[0] != '%') {
     if (value[0] == '\0') s.useCount[slot] = 0;
-    CopyBounded(value, s.value[slot], kValueLimit);
+    const int32_t length = CopyBounded(value, s.value[slot], kValueLimit);
+    s.valueLength[slot] = length;
+    s.valueIsPlain[slot] =
+        !HoldsByteWithRole(std::string_view(s.value[slot], length), kAlternative);
   }
   WriteTrace(kTraceAssigned, writtenName, value);
   return 1;
@@ -206,7 +212,7 @@ int PrintVariable(const char* writtenName) {
     return AppendTextToLine(numberText);
   }
   if (s.value[slot][0] == '\0') return AppendTextToLine(name);
-  const int appended = PrintExpandedValue(s.value[slot]);
+  const int appended = PrintValue(slot);
   ++variableStore.useCount[slot];
   return appended;
 }
@@ -230,6 +236,13 @@ int PrintFullWidth(double number) {
         AppendToLine(static_cast<char>(c + (letter ? kFullWidthLetterStep : kFullWidthDigitStep)));
   }
   return appended;
+}
+
+int PrintValue(int slot) {
+  const VariableStore& s = variableStore;
+  if (!s.valueIsPlain[slot]) return PrintExpandedValue(s.value[slot]);
+  ChargeWork(2 * (int64_t{s.valueLength[slot]} + 1));  // the looks for "|" and for "("
+  return AppendBytesToLine(s.value[slot], s.valueLength[slot]);
 }
 
 int PrintExpandedValue(const char* value) {

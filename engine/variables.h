@@ -11,14 +11,16 @@
 #include "engine/settings.h"
 
 struct VariableStore {
-  int32_t count;                                      // slots in use this run
-  int32_t prepared;                                   // slots whose buffers exist
-  char* name[EngineSettings::kMaxVariables];          // kVariableTextSize + 1 bytes each
-  int32_t nameLength[EngineSettings::kMaxVariables];  // bytes of the name, kept with it
-  char firstByte[EngineSettings::kMaxVariables];      // name[0], side by side for look-ups
-  char* value[EngineSettings::kMaxVariables];         // kVariableTextSize + 1 bytes each
-  double number[EngineSettings::kMaxVariables];       // the numeric value
-  int32_t useCount[EngineSettings::kMaxVariables];    // prints of a non-empty string value
+  int32_t count;                                       // slots in use this run
+  int32_t prepared;                                    // slots whose buffers exist
+  char* name[EngineSettings::kMaxVariables];           // kVariableTextSize + 1 bytes each
+  int32_t nameLength[EngineSettings::kMaxVariables];   // bytes of the name, kept with it
+  char firstByte[EngineSettings::kMaxVariables];       // name[0], side by side for look-ups
+  char* value[EngineSettings::kMaxVariables];          // kVariableTextSize + 1 bytes each
+  int32_t valueLength[EngineSettings::kMaxVariables];  // bytes of the value, kept with it
+  bool valueIsPlain[EngineSettings::kMaxVariables];    // the value holds no "|" or "(" byte
+  double number[EngineSettings::kMaxVariables];        // the numeric value
+  int32_t useCount[EngineSettings::kMaxVariables];     // prints of a non-empty string value
 };
 
 extern VariableStore variableStore;
@@ -42,3 +44,7 @@ int PrintVariable(const char* writtenName);
 int PrintFullWidth(double number);
 // Appends a string value reduced afresh by PickAlternative and ExpandGroups.
 int PrintExpandedValue(const char* value);
+// Appends the string value of a slot: reduced afresh, or as it stands when it holds
+// no "|" or "(" byte (then neither finds anything to reduce; the work is charged as
+// their looks for those bytes cost).
+int PrintValue(int slot);

@@ -8,6 +8,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/story_output.h"
+#include "engine/work_budget.h"
 #include "tests/engine_fixture.h"
 
 namespace {
@@ -125,6 +126,34 @@ TEST_F(VariableStoreTest, LongValuesAreCutToTheValueSize) {
   EXPECT_EQ(AddToVariable(("%" + limitName).c_str(), 2), 1);
   EXPECT_EQ(variableStore.count, 3);
   EXPECT_EQ(FindVariable(limitName.c_str()), -1);
+}
+
+// A value's print is the same, with the same work and draws, whether it is taken as
+// it stands (no "|" or "(" byte) or reduced afresh.
+TEST_F(VariableStoreTest, PrintingAValueAsItStandsMatchesReducingIt) {
+  const char* const values[] = {
+      "tea",          "a[b]c ~x-",  "\x82\xA0\x82\xA2",  // plain: ASCII, syntax bytes, あい
+      "\x83\x7C",                                        // ポ: its trail byte is "|"
+      "(tea|coffee)", "tea|coffee", "x(y)",
+  };
+  for (const char* value : values) {
+    SCOPED_TRACE(value);
+    AssignVariable("drink", value);
+    const int slot = FindVariable("drink");
+    ASSERT_GE(slot, 0);
+    ScriptRandom({0, 0});
+    ClearLine();
+    ResetWork();
+    const int reducedResult = PrintExpandedValue(variableStore.value[slot]);
+    const std::string reduced = Line();
+    const int64_t reducedWork = WorkDone();
+    ScriptRandom({0, 0});
+    ClearLine();
+    ResetWork();
+    EXPECT_EQ(PrintValue(slot), reducedResult);
+    EXPECT_EQ(Line(), reduced);
+    EXPECT_EQ(WorkDone(), reducedWork);
+  }
 }
 
 TEST_F(VariableStoreTest, ValuesWithChoicesAreReducedAfreshAtEachPrint) {

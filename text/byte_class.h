@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 // Roles of a byte value, one bit each.
 enum ByteRole : uint16_t {
@@ -80,3 +81,10 @@ inline const ByteInfo& InfoOf(char byte) { return kByteTable[static_cast<unsigne
 inline bool HasRole(char byte, uint16_t role) { return (InfoOf(byte).roles & role) != 0; }
 inline bool IsLeadByte(char byte) { return HasRole(byte, kLeadByte); }
 inline bool IsDigit(char byte) { return HasRole(byte, kDigit); }
+// True when any byte of text has the role, wherever it stands (a trail byte too).
+inline bool HoldsByteWithRole(std::string_view text, uint16_t role) {
+  for (const char byte : text) {
+    if (HasRole(byte, role)) return true;
+  }
+  return false;
+}
