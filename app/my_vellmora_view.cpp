@@ -26,12 +26,7 @@ bool CMyVellmoraView::OnCmdMsg(int command) {
 void CMyVellmoraView::OnRegeneration() {
   // The new story replaces the text: what the user typed goes only when asked.
   auto* document = dynamic_cast<CMyVellmoraDoc*>(GetDocument());
-  if (document == nullptr) {
-    GenerateStory("");
-    SetWindowText(storyBuffer.text);
-    return;
-  }
-  if (!document->SaveModified()) return;
-  GenerateStory(document->StartName().c_str());
+  if (document != nullptr && !document->SaveModified()) return;
+  GenerateStory(document != nullptr ? document->StartName().c_str() : "");
   SetWindowText(storyBuffer.text);
 }

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int32_t kLineCapacity = EngineSettings::kLineCapacity;
 // Work charged per byte of a taken line: its bytes pass through several steps
 // (classes, bracket check, call parse, interpretation), and a line dense with
 // brackets and marks costs about this many bytes' scanning per byte.

@@ -13,16 +13,15 @@
 
 namespace {
 
-constexpr int32_t kLineSize = kLineCapacity;
 constexpr int32_t kTokenSize = kTokenLimit + 1;
 // Bytes that, as single-byte characters, the per-byte scan of a line acts on.
 constexpr auto kScanSyntax = BytesWithRole(kLineSyntax);
 
 char nameArea[kTokenSize];
 char valueArea[kTokenSize];
-char reducedValue[kLineSize];
-char leftOperand[kLineSize];
-char rightOperand[kLineSize];
+char reducedValue[kLineCapacity];
+char leftOperand[kLineCapacity];
+char rightOperand[kLineCapacity];
 
 // The state of one line; nothing of it reaches the next line.
 struct LineScan {
@@ -32,7 +31,7 @@ struct LineScan {
   int conditionOpen = 1;
   int32_t braceDepth = 0;
   int32_t outputCount = 0;
-  // Bytes before the terminator, at most kLineSize - 1; the scan never passes them.
+  // Bytes before the terminator, at most kLineCapacity - 1; the scan never passes them.
   int32_t length = 0;
 
   char At() const { return line[position]; }
@@ -45,7 +44,7 @@ char Visible(const LineScan& s) { return s.SingleIs('~') ? ' ' : s.At(); }
 
 // literal -> "-" any*: the whole line verbatim, "~" as a space.
 void InterpretLiteralLine(LineScan& s) {
-  for (; s.position < kLineSize && s.At() != '\0'; ++s.position) AppendToLine(Visible(s));
+  for (; s.position < kLineCapacity && s.At() != '\0'; ++s.position) AppendToLine(Visible(s));
   FlushLine();
 }
 

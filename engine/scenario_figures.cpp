@@ -1,6 +1,7 @@
 #include "engine/scenario_figures.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -21,15 +22,14 @@ constexpr int32_t kPlotChoiceScene = 13;
 constexpr int32_t kFirstFrameScene = 14;
 constexpr int32_t kLastFrameScene = 21;
 
-// A work area as large as the engine's token reader may fill.
-std::vector<char> TokenArea() { return std::vector<char>(kTokenLimit + 1); }
-
 // One scenario line as a run reads it: cut to a working line's bytes, with the byte
 // classes the engine's scanners give it.
 class ScannedLine {
  public:
   explicit ScannedLine(const char* line)
-      : text_(line, strnlen(line, kLineCapacity - 1)), classes_(text_.size() + 1) {
+      : text_(line, strnlen(line, kLineCapacity - 1)),
+        classes_(text_.size() + 1),
+        areas_{std::vector<char>(kTokenLimit + 1), std::vector<char>(kTokenLimit + 1)} {
     ClassifyText(text_.c_str(), classes_.data(), static_cast<int32_t>(classes_.size()));
   }
   const char* text() const { return text_.c_str(); }
@@ -46,14 +46,17 @@ class ScannedLine {
   // as the engine's token reader finds it.
   int32_t Find(int32_t from, const char* stops) const {
     int32_t position = std::min(from, size());
-    std::vector<char> token = TokenArea();
-    ReadToken(text(), classes(), position, stops, token.data());
+    ReadToken(text(), classes(), position, stops, Area(0));
     return position;
   }
+  // Two work areas, each as large as the engine's readers may fill, for what they
+  // copy out of this line.
+  char* Area(int k) const { return areas_[k].data(); }
 
  private:
   std::string text_;
   std::vector<CharClass> classes_;
+  mutable std::array<std::vector<char>, 2> areas_;
 };
 
 struct Condition {
@@ -66,11 +69,9 @@ Condition ReadCondition(const ScannedLine& line, int32_t from) {
   Condition c;
   c.end = std::min(from, line.size());
   ConditionOperator op = ConditionOperator::None;
-  std::vector<char> left = TokenArea();
-  std::vector<char> right = TokenArea();
-  ParseCondition(line.text(), line.classes(), c.end, left.data(), right.data(), op);
-  c.left = left.data();
-  c.right = right.data();
+  ParseCondition(line.text(), line.classes(), c.end, line.Area(0), line.Area(1), op);
+  c.left = line.Area(0);
+  c.right = line.Area(1);
   return c;
 }
 
@@ -81,10 +82,9 @@ enum class BracketForm { kPrint, kAssign, kIncrement, kOtherArithmetic, kNone };
 BracketForm ReadBracket(const ScannedLine& line, int32_t open, std::string& name, int32_t& end) {
   int32_t position = open;
   double sign = 1;
-  std::vector<char> token = TokenArea();
   const VariableForm form =
-      ReadVariableForm(line.text(), line.classes(), position, token.data(), sign);
-  name = token.data();
+      ReadVariableForm(line.text(), line.classes(), position, line.Area(0), sign);
+  name = line.Area(0);
   end = std::min(position + 1, line.size());
   switch (form) {
     case VariableForm::kPrint:
