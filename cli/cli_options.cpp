@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "text/limits.h"
+#include "text/quote.h"
 
 namespace {
 
@@ -78,14 +79,14 @@ bool SetRepeat(CliOptions& o, const std::string& value, std::string& error) {
     o.*field = number;
     return true;
   }
-  error = "needs a whole number from 1, not \"" + value + "\"";
+  error = "needs a whole number from 1, not " + QuoteForMessage(value);
   return false;
 }
 
 bool SetSeed(CliOptions& o, const std::string& value, std::string& error) {
   uint64_t seed = 0;
   if (!ParseSeed(value, seed)) {
-    error = "needs a whole number from 0, not \"" + value + "\"";
+    error = "needs a whole number from 0, not " + QuoteForMessage(value);
     return false;
   }
   o.seed = seed;
@@ -94,7 +95,8 @@ bool SetSeed(CliOptions& o, const std::string& value, std::string& error) {
 
 bool SetFile(CliOptions& o, const std::string& value, std::string& error) {
   if (!o.file) return o.file = value, true;
-  error = "more than one FILE (\"" + *o.file + "\" and \"" + value + "\")";
+  error =
+      "more than one FILE (" + QuoteForMessage(*o.file) + " and " + QuoteForMessage(value) + ")";
   return false;
 }
 
@@ -222,7 +224,7 @@ bool TakeOption(ArgumentReader& reader, const std::string& arg, CliOptions& o,
                 std::vector<const Option*>& given, std::string& error) {
   const Option* option = FindOption(arg);
   if (option == nullptr) {
-    error = "unknown option " + arg;
+    error = "unknown option " + QuoteForMessage(arg);
     return false;
   }
   std::string value;

@@ -17,6 +17,7 @@
 #include "engine/start_name.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
+#include "text/quote.h"
 
 namespace {
 
@@ -74,15 +75,15 @@ int Seen(const CliOptions& o) {
 int StartName(const CliOptions& o, std::string& name) {
   if (o.file) {
     if (!ReadStartNameFile(*o.file, name)) {
-      std::fprintf(stderr, "vellmoras-cli: %s: cannot read the file (%s)\n", o.file->c_str(),
-                   std::strerror(errno));
+      std::fprintf(stderr, "vellmoras-cli: %s: cannot read the file (%s)\n",
+                   QuoteForMessage(*o.file).c_str(), std::strerror(errno));
       return kExitFailure;
     }
   } else if (o.start) {
     std::string converted;
     if (!Utf8ToCp932(*o.start, converted)) {
-      return UsageError("--start: \"" + *o.start +
-                        "\" is not UTF-8 or has a character without a code page 932 form");
+      return UsageError("--start: " + QuoteForMessage(*o.start) +
+                        " is not UTF-8 or has a character without a code page 932 form");
     }
     name = FirstLineStartName(converted);
   }
@@ -98,9 +99,10 @@ void WarnOfUnknownStartName(const CliOptions& o, const std::string& name) {
   Cp932ToUtf8ForDisplay(name, shown);
   const size_t lineFeed = shown.find('\n');
   const bool bareLineFeed = o.file && lineFeed != std::string::npos;
-  if (lineFeed != std::string::npos) shown = shown.substr(0, lineFeed) + "\\n...";
-  std::fprintf(stderr, "vellmoras-cli: no scene is named \"%s\"; starting at scene 1%s\n",
-               shown.c_str(),
+  // Only the first line is shown; the rest is marked with "...".
+  if (lineFeed != std::string::npos) shown = shown.substr(0, lineFeed + 1) + "...";
+  std::fprintf(stderr, "vellmoras-cli: no scene is named %s; starting at scene 1%s\n",
+               QuoteForMessage(shown).c_str(),
                bareLineFeed ? " (a name runs to the first carriage return, and the file's "
                               "first line ends with a bare line feed: the whole text was taken)"
                             : "");

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "text/cp932.h"
+#include "text/quote.h"
 #include "text/utf8.h"
 
 namespace {
@@ -140,8 +141,8 @@ class Parser {
     for (const DirectiveEntry& d : kDirectives) {
       if (d.word == word) return (this->*d.handler)(args, hasArgs);
     }
-    Error("unknown directive \"@" + std::string(word) +
-          "\"; use @scene, @label, @nolines, @branch or @empty, or write @@ for a line "
+    Error("unknown directive " + QuoteForMessage("@" + std::string(word)) +
+          "; use @scene, @label, @nolines, @branch or @empty, or write @@ for a line "
           "that begins with @");
   }
 
@@ -157,7 +158,7 @@ class Parser {
     const bool inOrder = IsNumber(number) && NumberValue(number) == following;
     lastSceneNumber_ = IsNumber(number) ? NumberValue(number) : following;
     if (!inOrder) {
-      Error("scene number \"" + std::string(number) + "\" out of sequence; expected " +
+      Error("scene number " + QuoteForMessage(number) + " out of sequence; expected " +
             std::to_string(following));
     }
     if (expected == kMaxScenes + 1) {
@@ -208,8 +209,8 @@ class Parser {
     bool hasCondition;
     SplitWord(args, target, rest, hasCondition);
     if (!IsNumber(target)) {
-      return Error("branch target \"" + std::string(target) +
-                   "\" is not a number; write a scene number, or 0 for none");
+      return Error("branch target " + QuoteForMessage(target) +
+                   " is not a number; write a scene number, or 0 for none");
     }
     if (hasCondition && !rest.starts_with("<")) {
       return Error("a branch condition must begin with \"<\", as in @branch 23 <%x==1>");
