@@ -9,7 +9,7 @@ ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps deps-package build build-asan test run fuzz coverage bench package format clean
+.PHONY: all deps deps-package build build-asan check test run fuzz coverage bench package format clean
 
 all: build
 
@@ -28,6 +28,13 @@ build-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DVELLMORAS_SANITIZE=ON \
 	  -DVELLMORAS_BUILD_APP=OFF -DVELLMORAS_BUILD_BENCH=OFF $(CMAKE_ARGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The unit tests only (engine, command-line library, no allocation in a run): the
+# quick loop while editing. `make test` stays the full gate.
+check: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
+	cmake --build $(BUILD) --target unit_tests -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L unit
 
 test: build build-asan package
 	bash tools/check-format.sh
