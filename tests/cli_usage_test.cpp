@@ -2,48 +2,59 @@
 // be read, scenarios that are refused.
 #include "tests/cli_fixture.h"
 
-TEST_F(CliTest, UsageErrorsExitTwoWithAUsageLine) {
+// Each usage error is one line that says what was wrong, then the usage line and
+// where to read more; nothing runs and nothing is written.
+TEST_F(CliTest, UsageErrorsExitTwoWithTheirMessageAndAUsageLine) {
   WriteFile(dir_ / "start.txt", "vellmora_novels\r\n");
-  const std::vector<std::vector<std::string>> cases = {
-      {"--bogus"},
-      {"-x"},
-      {"--count", "0"},
-      {"--count", "-1"},
-      {"--count", "x"},
-      {"--count"},
-      {"-n", "2x"},
-      {"--count", "99999999999"},
-      {"--seed", "-5"},
-      {"--seed", "abc"},
-      {"--seed"},
-      {"--raw=yes"},
-      {"--stats"},
-      {"--scenario"},
-      {"start.txt", "--start", "x"},
-      {"a.txt", "b.txt"},
-      {"--check", "start.txt"},
-      {"--start", "\xFF"},
-      {"--start", "\xF0\x9F\x98\x80"},
-      {"--lint", "--seen"},
-      {"--check", "--lint"},
-      {"--lint", "start.txt"},
-      {"--lint", "--count", "3"},
-      {"--lint", "--stats", "x.dat"},
-      {"--lint", "--stories", "0"},
-      {"--lint", "--stories", "x"},
-      {"--stories", "5"},
-      {"--seen", "--seed", "1"},
-      {"--seen", "--no-save"},
-      {"--check", "--raw"},
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--bogus"}, "unknown option \"--bogus\""},
+      {{"-x"}, "unknown option \"-x\""},
+      {{"--count", "0"}, "--count needs a whole number from 1, not \"0\""},
+      {{"--count", "-1"}, "--count needs a whole number from 1, not \"-1\""},
+      {{"--count", "x"}, "--count needs a whole number from 1, not \"x\""},
+      {{"--count"}, "--count needs a value"},
+      {{"-n", "2x"}, "-n needs a whole number from 1, not \"2x\""},
+      {{"--count", "99999999999"}, "--count needs a whole number from 1, not \"99999999999\""},
+      {{"--seed", "-5"}, "--seed needs a whole number from 0, not \"-5\""},
+      {{"--seed", "abc"}, "--seed needs a whole number from 0, not \"abc\""},
+      {{"--seed"}, "--seed needs a value"},
+      {{"--raw=yes"}, "--raw takes no value"},
+      {{"--stats"}, "--stats needs a value"},
+      {{"--scenario"}, "--scenario needs a value"},
+      {{"start.txt", "--start", "x"},
+       "FILE and --start both name the start scene; give one of them"},
+      {{"a.txt", "b.txt"}, "more than one FILE (\"a.txt\" and \"b.txt\")"},
+      {{"--check", "start.txt"}, "FILE does not go with --check"},
+      {{"--start", "\xFF"},
+       "--start: \"\\xff\" is not UTF-8 or has a character without a code page 932 form"},
+      {{"--start", "\xF0\x9F\x98\x80"},
+       "--start: \"\xF0\x9F\x98\x80\" is not UTF-8 or has a character without a code page 932 "
+       "form"},
+      {{"--lint", "--seen"}, "--seen does not go with --lint"},
+      {{"--check", "--lint"}, "--lint does not go with --check"},
+      {{"--lint", "start.txt"}, "FILE does not go with --lint"},
+      {{"--lint", "--count", "3"}, "--count does not go with --lint"},
+      {{"--lint", "--stats", "x.dat"}, "--stats does not go with --lint"},
+      {{"--lint", "--stories", "0"}, "--stories needs a whole number from 1, not \"0\""},
+      {{"--lint", "--stories", "x"}, "--stories needs a whole number from 1, not \"x\""},
+      {{"--stories", "5"}, "--stories goes only with --lint"},
+      {{"--seen", "--seed", "1"}, "--seed does not go with --seen"},
+      {{"--seen", "--no-save"}, "--no-save does not go with --seen"},
+      {{"--check", "--raw"}, "--raw does not go with --check"},
   };
-  for (const std::vector<std::string>& args : cases) {
+  for (const auto& c : cases) {
     std::string shown;
-    for (const std::string& a : args) shown += a + " ";
+    for (const std::string& a : c.args) shown += a + " ";
     SCOPED_TRACE(shown);
-    const Result r = Run(args);
+    const Result r = Run(c.args);
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");
-    EXPECT_NE(r.err.find("usage: vellmoras-cli [OPTIONS] [FILE]"), std::string::npos) << r.err;
+    EXPECT_EQ(r.err, "vellmoras-cli: " + c.message +
+                         "\nusage: vellmoras-cli [OPTIONS] [FILE]\n"
+                         "Try 'vellmoras-cli --help' for more.\n");
   }
   EXPECT_EQ(Files(), std::vector<std::string>{"start.txt"});  // no statistics written
 }
