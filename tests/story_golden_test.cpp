@@ -8,13 +8,23 @@
 // the shaped scenario (samples/story_scenario.h) or of the edge scenario below
 // changes its stories, and so its hash, on purpose. Check the new stories (e.g.
 // `vellmoras-cli --seed 20261215 --count 3`), then copy the "actual" hash that the
-// failing test prints into the constant here. Never update a hash for an engine
-// change that was meant to keep the stories as they are.
+// failing test prints into the constant here, and run the test once with
+// VELLMORAS_WRITE_GOLDEN=1 in the environment to write the first stories anew.
+// Never update a hash for an engine change that was meant to keep the stories as
+// they are.
+//
+// Beside each hash, tests/golden/ keeps the run's first story as its bytes: when a
+// story changes, the test shows the first line where it differs.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "engine/engine.h"
@@ -94,6 +104,50 @@ void BuildEdgeScenario(SceneTableBuilder& table) {
   table.Install();
 }
 
+// The bytes of a story line as they can be shown: printable ASCII as it is, any
+// other byte as \xNN.
+std::string Visible(const std::string& line) {
+  std::string shown;
+  for (const char c : line) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+      shown += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      shown += escaped;
+    }
+  }
+  return shown;
+}
+
+std::string Line(const std::string& text, size_t index) {
+  std::istringstream in(text);
+  std::string line;
+  for (size_t i = 0; i <= index; ++i) {
+    if (!std::getline(in, line)) return "(no such line)";
+  }
+  if (line.ends_with('\r')) line.pop_back();  // every line of a story ends with CR LF
+  return Visible(line);
+}
+
+// Where two stories part: the first line that differs, as each has it (without its
+// CR), with the line before it for context.
+std::string StoryDiff(const std::string& kept, const std::string& now) {
+  size_t line = 0;
+  size_t i = 0;
+  while (i < kept.size() && i < now.size() && kept[i] == now[i]) {
+    if (kept[i] == '\n') ++line;
+    ++i;
+  }
+  std::ostringstream diff;
+  diff << "the first story differs from the kept one at line " << line + 1 << " (byte " << i
+       << "; kept " << kept.size() << " bytes, now " << now.size() << "):\n";
+  if (line > 0) diff << "    " << Line(kept, line - 1) << "\n";
+  diff << "  - " << Line(kept, line) << "\n  + " << Line(now, line) << "\n";
+  return diff.str();
+}
+
 class StoryGoldenTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -112,8 +166,9 @@ class StoryGoldenTest : public ::testing::Test {
   }
 
   // Starts the engine at kStartTime and hashes kStories stories from scene 1: each
-  // story's length and bytes and its random draws, then every scene's visits.
-  static uint64_t HashStories() {
+  // story's length and bytes and its random draws, then every scene's visits. The
+  // first story's bytes go to first.
+  static uint64_t HashStories(std::string& first) {
     StartEngine(kStartTime);
     Fnv1a hash;
     for (int i = 0; i < kStories; ++i) {
@@ -122,6 +177,7 @@ class StoryGoldenTest : public ::testing::Test {
       hash.Number(static_cast<uint64_t>(storyBuffer.position));
       hash.Bytes(storyBuffer.text, static_cast<size_t>(storyBuffer.position));
       hash.Number(RandomDrawCount() - drawsBefore);
+      if (i == 0) first.assign(storyBuffer.text, static_cast<size_t>(storyBuffer.position));
     }
     for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
       hash.Number(static_cast<uint64_t>(sceneState.visits[n - 1]));
@@ -129,9 +185,18 @@ class StoryGoldenTest : public ::testing::Test {
     return hash.Value();
   }
 
-  static void ExpectGolden(uint64_t expected) {
-    const uint64_t actual = HashStories();
+  // The hash of the stories, and the first story against tests/golden/NAME.txt.
+  static void ExpectGolden(uint64_t expected, const char* name) {
+    std::string first;
+    const uint64_t actual = HashStories(first);
+    const fs::path kept = fs::path(VELLMORAS_GOLDEN_DIR) / (std::string(name) + ".txt");
+    if (std::getenv("VELLMORAS_WRITE_GOLDEN") != nullptr) {
+      std::ofstream(kept, std::ios::binary) << first;
+    }
+    std::ifstream in(kept, std::ios::binary);
+    const std::string keptStory(std::istreambuf_iterator<char>(in), {});
     EXPECT_EQ(actual, expected) << "actual hash: 0x" << std::hex << actual;
+    if (keptStory != first) ADD_FAILURE() << kept.string() << ": " << StoryDiff(keptStory, first);
   }
 
   fs::path folder_;
@@ -139,13 +204,13 @@ class StoryGoldenTest : public ::testing::Test {
 
 TEST_F(StoryGoldenTest, BuiltinScenarioStoriesStayTheSame) {
   InstallSceneTable(BuiltinSceneTable());
-  ExpectGolden(kBuiltinGolden);
+  ExpectGolden(kBuiltinGolden, "builtin");
 }
 
 TEST_F(StoryGoldenTest, ShapedScenarioStoriesStayTheSame) {
   SceneTableBuilder table;
   BuildStoryScenario(table);
-  ExpectGolden(kShapedGolden);
+  ExpectGolden(kShapedGolden, "shaped");
 }
 
 TEST_F(StoryGoldenTest, EdgeScenarioStoriesStayTheSameInBothLanguages) {
@@ -153,12 +218,12 @@ TEST_F(StoryGoldenTest, EdgeScenarioStoriesStayTheSameInBothLanguages) {
   BuildEdgeScenario(table);
   {
     SCOPED_TRACE("English messages");
-    ExpectGolden(kEdgeEnglishGolden);
+    ExpectGolden(kEdgeEnglishGolden, "edge_english");
   }
   {
     SCOPED_TRACE("Japanese messages");
     engineSettings.englishMessages = false;
-    ExpectGolden(kEdgeJapaneseGolden);
+    ExpectGolden(kEdgeJapaneseGolden, "edge_japanese");
   }
 }
 
