@@ -148,6 +148,11 @@ const Option kOptions[] = {
      "--stats /tmp/visits.dat"},
     {nullptr, "--no-save", nullptr, kStory, SetFlag<&CliOptions::noSave>,
      "read the statistics file but do not write it", "--no-save"},
+    {nullptr, "--fresh", nullptr, kStory, SetFlag<&CliOptions::fresh>,
+     "start from an empty history (every visit count 0) and\n"
+     "save nothing, whatever statistics file exists: with\n"
+     "--seed, the same stories every time, on every machine",
+     "--fresh --seed 1 --scenario my.scn"},
     {nullptr, "--scenario", "FILE", kAnyMode, SetText<&CliOptions::scenario>,
      "use the scenario source FILE (.scn, UTF-8) instead of the\n"
      "built-in scenario",
@@ -274,6 +279,10 @@ bool CheckCombinations(const CliOptions& o, const std::vector<const Option*>& gi
     error = "FILE and --start both name the start scene; give one of them";
     return false;
   }
+  if (o.fresh && o.statsPath) {
+    error = "--stats does not go with --fresh, which reads and writes no statistics file";
+    return false;
+  }
   return true;
 }
 
@@ -342,6 +351,7 @@ bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options,
 }
 
 std::string StatisticsPathFor(const CliOptions& options) {
+  if (options.fresh) return "";
   if (options.statsPath) return *options.statsPath;
   if (options.scenario) return *options.scenario + ".dat";
   return kDefaultStatisticsPath;

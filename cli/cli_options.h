@@ -26,6 +26,7 @@ struct CliOptions {
   std::optional<uint64_t> seed;          // --seed T modulo 2^64: stands in for the clock time
   std::optional<std::string> statsPath;  // --stats FILE
   bool noSave = false;                   // --no-save
+  bool fresh = false;                    // --fresh: an empty history, nothing read or saved
   std::optional<std::string> scenario;   // --scenario FILE
   int64_t stories = 1000;                // --stories N of --lint, at least 1
   bool help = false;                     // -h, --help
@@ -36,8 +37,9 @@ struct CliOptions {
 // says what was wrong (for a usage error) and leaves options partly filled.
 bool ParseCliOptions(const std::vector<std::string>& args, CliOptions& options, std::string& error);
 
-// The statistics file a run uses: --stats, else the scenario file's path with
-// ".dat" appended, else the built-in scenario's "vellmoras_e.dat".
+// The statistics file a run uses: none (empty) with --fresh; --stats, else the
+// scenario file's path with ".dat" appended, else the built-in scenario's
+// "vellmoras_e.dat".
 std::string StatisticsPathFor(const CliOptions& options);
 // The time that seeds the random source: --seed T, else now. Only T's low 15 bits
 // (the seed) and low 8 bits (the draws discarded after it) count, and a number

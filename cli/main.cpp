@@ -10,6 +10,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/lint.h"
+#include "cli/scenario_hint.h"
 #include "cli/seen.h"
 #include "cli/story_text.h"
 #include "engine/engine.h"
@@ -131,7 +132,7 @@ int Generate(const CliOptions& o, const std::string& startName) {
   }
   // Stories that never reached their reader are not counted as seen.
   const bool delivered = std::fflush(stdout) == 0 && written;
-  if (delivered && !o.noSave) SaveStatistics();
+  if (delivered && !o.noSave && !o.fresh) SaveStatistics();
   ReportStatistics();
   if (!delivered) {
     std::fprintf(stderr, "vellmoras-cli: cannot write to standard output\n");
@@ -161,6 +162,11 @@ int Run(int argc, char** argv) {
   }
   std::string startName;
   if (const int status = StartName(options, startName); status != kExitSuccess) return status;
+  if (options.file && LooksLikeScenario(*options.file, startName)) {
+    const std::string file = QuoteForMessage(*options.file);
+    std::fprintf(stderr, "vellmoras-cli: %s looks like a scenario; did you mean --scenario %s?\n",
+                 file.c_str(), file.c_str());
+  }
   WarnOfUnknownStartName(options, startName);
   return Generate(options, startName);
 }

@@ -6,7 +6,7 @@
 # "@# file: PATH" stands for the file PATH (relative to the guide's folder); any
 # other example that does not begin with scene 1 is appended to the guide's frame
 # (scenes 1 to 7, scene 1 leading to scene 8). It runs as `CLI --scenario FILE
-# --seed 1 --no-save` plus the options of a line "@# options: ...", in a folder of
+# --seed 1 --fresh` plus the options of a line "@# options: ...", in a folder of
 # its own; a form feed between stories is shown as "^L". A file example must also
 # pass `CLI --lint` without a finding, once the program has --lint.
 set -euo pipefail
@@ -59,7 +59,7 @@ for scn in "$work"/*.scn; do
     { printf '%s\n' "$frame"; cat "$scn"; } > "$work/run$n/example.scn"
   fi
   read -r -a options <<< "$(sed -n 's/^@# options: //p' "$scn")"
-  (cd "$work/run$n" && "$cli" --scenario example.scn --seed 1 --no-save "${options[@]}" 2>&1 |
+  (cd "$work/run$n" && "$cli" --scenario example.scn --seed 1 --fresh "${options[@]}" 2>&1 |
      sed 's/\f/^L/g') > "$work/$n.actual" || true
   if ! diff -u "$work/$n.expected" "$work/$n.actual" > "$work/$n.diff"; then
     echo "example $n (\"$(head -n 1 "$scn")\"): the story differs from the guide's:"
