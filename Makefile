@@ -57,15 +57,15 @@ run: build
 fuzz: deps
 	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),60) bash tools/run-fuzzers.sh
 
-# Line and branch coverage of scenario/ and engine/ from the unit tests.
+# Line and branch coverage of scenario/, files/ and engine/ from the unit tests.
 coverage: deps
 	cmake -S . -B build-coverage -DCMAKE_BUILD_TYPE=Debug -DVELLMORAS_COVERAGE=ON \
 	  -DVELLMORAS_BUILD_APP=OFF -DVELLMORAS_BUILD_BENCH=OFF
 	cmake --build build-coverage -j $(JOBS)
 	find build-coverage -name '*.gcda' -delete
 	ctest --test-dir build-coverage -j $(JOBS) > /dev/null
-	gcovr --root . --filter 'scenario/' --filter 'engine/' --exclude-unreachable-branches \
-	  --exclude-throw-branches --print-summary build-coverage | tail -n 40
+	gcovr --root . --filter 'scenario/' --filter 'files/' --filter 'engine/' \
+	  --exclude-unreachable-branches --exclude-throw-branches --print-summary build-coverage | tail -n 40
 
 # Every speed measurement on a Release build (desktop program included), as one table
 # of medians: tools/bench-report.sh says what runs and how to change the counts.

@@ -9,12 +9,12 @@
 #include <limits>
 #include <string>
 
-#include "engine/file_lock.h"
-#include "engine/file_replace.h"
 #include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/statistics_records.h"
-#include "engine/statistics_report.h"
+#include "files/file_lock.h"
+#include "files/file_replace.h"
+#include "files/statistics_notes.h"
 #include "scenario/scene_table.h"
 
 int32_t statisticsRecordCount = 0;

@@ -18,7 +18,7 @@ void StartStatistics();
 // is first kept beside it as NAME.bad. Nothing is replaced when StartEngine never
 // ran, or when the path is not a regular file or may not be written (a file
 // without any write permission bit among them). Never prints: what a user may want
-// to hear goes to TakeStatisticsNotes (statistics_report.h).
+// to hear goes to TakeStatisticsNotes (files/statistics_notes.h).
 void SaveStatistics();
 // Loads the statistics file at path into sceneState (used by StartEngine), following
 // symbolic links. Returns false, with every counter at 0, when the file is missing

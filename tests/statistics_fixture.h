@@ -32,7 +32,7 @@
 
 #include "engine/engine_start.h"
 #include "engine/statistics.h"
-#include "engine/statistics_report.h"
+#include "files/statistics_notes.h"
 #include "tests/scene_fixture.h"
 
 constexpr int32_t kScenes = 394;

@@ -1,4 +1,4 @@
-#include "engine/file_replace.h"
+#include "files/file_replace.h"
 
 #include <dirent.h>
 #include <fcntl.h>

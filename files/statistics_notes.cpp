@@ -1,4 +1,4 @@
-#include "engine/statistics_report.h"
+#include "files/statistics_notes.h"
 
 #include <algorithm>
 #include <cerrno>
