@@ -105,18 +105,22 @@ TEST(Cp932ToUtf8, RoundTripsAndRejectsInvalidBytes) {
   EXPECT_TRUE(error.invalidInput);
 }
 
-TEST(Cp932ToUtf8ForDisplay, ShowsEveryInvalidSequenceAsReplacementAndGoesOn) {
+// A lead byte and the byte after it are one character, as the engine reads them,
+// whether or not they form a character of code page 932: one U+FFFD stands for both.
+TEST(Cp932ToUtf8ForDisplay, ShowsEveryCharacterWithoutAFormAsOneReplacement) {
   struct Case {
     std::string cp932;
     std::string utf8;
   } cases[] = {
       {"plain\r\n", "plain\r\n"},
-      {"A\x80"
+      {"A\x80\x40"
        "B",
        "A" + kReplacement + "B"},
-      {"A\x81", "A" + kReplacement},       // lead byte at the end
-      {"\x81\x20x", kReplacement + " x"},  // lead byte before a space
-      {"\xFD\xFE\xFF", kReplacement + kReplacement + kReplacement},
+      {"A\x81", "A" + kReplacement},      // lead byte at the end
+      {"\x81\x20x", kReplacement + "x"},  // lead byte before a space: one character
+      {std::string("\x81\0x", 3), kReplacement + std::string("\0x", 2)},  // never with NUL
+      {"\xA0z", kReplacement + "z"},  // no lead byte, no character
+      {"\xFD\xFE\xFF", kReplacement + kReplacement},
       {"\x83\x41\xA1", "\xE3\x82\xA2\xEF\xBD\xA1"},  // half-width katakana is one byte
   };
   for (const Case& c : cases) {

@@ -1,156 +1,87 @@
 #include "text/cp932.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
+#include "text/byte_class.h"
+#include "text/cp932_table.h"
 #include "text/utf8.h"
 
 namespace {
 
-// Bytes converted per call of iconv into the output area.
-constexpr size_t kChunkSize = 4096;
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD in UTF-8
-// Bytes of UTF-8 one code page 932 character may give in the decoding table.
-constexpr size_t kMaxCharacterBytes = 7;
 
-// One iconv conversion descriptor, closed when it goes out of scope.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~Converter() {
-    if (ok()) iconv_close(cd_);
+// The code point of the character at text[i] whose length is length, or kNoCharacter.
+uint16_t CodePointAt(std::string_view text, size_t i, size_t length) {
+  const auto b = static_cast<unsigned char>(text[i]);
+  if (length == 1) return cp932_table::kSingleBytes[b];
+  const int16_t row = cp932_table::kRowOfLead[b];
+  if (row < 0) return cp932_table::kNoCharacter;
+  return cp932_table::kPairs[row][static_cast<unsigned char>(text[i + 1])];
+}
+
+void AppendUtf8(uint32_t codePoint, std::string& out) {
+  if (codePoint < 0x80) {
+    out += static_cast<char>(codePoint);
+  } else if (codePoint < 0x800) {
+    out += static_cast<char>(0xC0 | codePoint >> 6);
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
+  } else {  // the tables hold nothing beyond U+FFFF
+    out += static_cast<char>(0xE0 | codePoint >> 12);
+    out += static_cast<char>(0x80 | (codePoint >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (codePoint & 0x3F));
   }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
+}
 
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t cd() const { return cd_; }
+// The code point of the well-formed UTF-8 sequence of length bytes at text[i].
+uint32_t DecodeUtf8(std::string_view text, size_t i, size_t length) {
+  const auto byte = [&](size_t k) {
+    return static_cast<uint32_t>(static_cast<unsigned char>(text[i + k]));
+  };
+  static constexpr uint32_t kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t codePoint = byte(0) & kLeadBits[length];
+  for (size_t k = 1; k < length; ++k) codePoint = codePoint << 6 | (byte(k) & 0x3F);
+  return codePoint;
+}
 
-  // Converts input, appending to out, until the end or the first sequence that
-  // does not convert. Returns the offset where it stopped and sets invalid when it
-  // stopped at a malformed or unconvertible sequence.
-  size_t Run(std::string_view input, std::string& out, bool& invalid) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // a fresh start for every input
-    char* in = const_cast<char*>(input.data());
-    size_t inLeft = input.size();
-    invalid = false;
-    char chunk[kChunkSize];
-    while (inLeft > 0) {
-      char* outPtr = chunk;
-      size_t outLeft = sizeof chunk;
-      size_t done = iconv(cd_, &in, &inLeft, &outPtr, &outLeft);
-      out.append(chunk, static_cast<size_t>(outPtr - chunk));
-      if (done != static_cast<size_t>(-1)) continue;
-      if (errno == E2BIG) continue;
-      invalid = true;  // EILSEQ, or EINVAL: a sequence cut short by the end
-      break;
-    }
-    return input.size() - inLeft;
+// Appends the code page 932 form of codePoint; false when it has none.
+bool AppendCp932(uint32_t codePoint, std::string& out) {
+  const uint16_t* begin = cp932_table::kEncodedCodePoints;
+  const uint16_t* end = begin + cp932_table::kEncodedCount;
+  const uint16_t* found = std::lower_bound(begin, end, codePoint);
+  if (found != end && *found == codePoint) {
+    const uint16_t bytes = cp932_table::kEncodedBytes[found - begin];
+    if (bytes >= 0x100) out += static_cast<char>(bytes >> 8);
+    out += static_cast<char>(bytes & 0xFF);
+    return true;
   }
-
- private:
-  iconv_t cd_;
-};
-
-// The UTF-8 form of one code page 932 character; length 0: not a character.
-struct Utf8Form {
-  uint8_t length = 0;
-  char bytes[kMaxCharacterBytes] = {};
-};
-
-// Code page 932 to UTF-8, as iconv converts it, one character at a time: every
-// single byte, and every pair whose first byte does not convert alone. The pairs
-// of a first byte are converted when a text first holds that byte, so that a
-// program showing only a few kinds of character never converts the rest.
-class Cp932Table {
- public:
-  Cp932Table() : converter_("UTF-8", "CP932") {
-    for (int b = 0; b < 256; ++b) {
-      const char byte[1] = {static_cast<char>(b)};
-      single_[b] = FormOf(byte, 1);
-    }
+  for (size_t r = 0; r < cp932_table::kDroppedRangeCount; ++r) {
+    const uint32_t* range = cp932_table::kDroppedRanges[r];
+    if (codePoint >= range[0] && codePoint <= range[1]) return true;  // converts to nothing
   }
-
-  // The character at text[i] and its length in bytes (1 or 2), or 0 with no form
-  // when the bytes there are not a character.
-  size_t At(std::string_view text, size_t i, const Utf8Form*& form) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (single_[b].length != 0) {
-      form = &single_[b];
-      return 1;
-    }
-    if (i + 1 >= text.size()) return 0;
-    form = &Row(b)[static_cast<unsigned char>(text[i + 1])];
-    return form->length != 0 ? 2 : 0;
-  }
-
- private:
-  using Row_ = std::array<Utf8Form, 256>;
-
-  const Row_& Row(unsigned char lead) {
-    std::call_once(rowMade_[lead], [&] {
-      const std::lock_guard<std::mutex> lock(converterInUse_);  // one iconv state
-      rows_[lead] = std::make_unique<Row_>();
-      for (int t = 0; t < 256; ++t) {
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(t)};
-        (*rows_[lead])[t] = FormOf(pair, 2);
-      }
-    });
-    return *rows_[lead];
-  }
-
-  // One character through iconv, straight into a form: nothing is allocated.
-  Utf8Form FormOf(const char* bytes, size_t size) {
-    Utf8Form form;
-    if (!converter_.ok()) return form;
-    iconv(converter_.cd(), nullptr, nullptr, nullptr, nullptr);
-    char* in = const_cast<char*>(bytes);
-    size_t inLeft = size;
-    char* out = form.bytes;
-    size_t outLeft = sizeof form.bytes;
-    const size_t done = iconv(converter_.cd(), &in, &inLeft, &out, &outLeft);
-    if (done == static_cast<size_t>(-1) || inLeft != 0 || out == form.bytes) return Utf8Form{};
-    form.length = static_cast<uint8_t>(out - form.bytes);
-    return form;
-  }
-
-  Converter converter_;
-  std::mutex converterInUse_;
-  std::array<Utf8Form, 256> single_;
-  std::array<std::once_flag, 256> rowMade_;
-  std::array<std::unique_ptr<Row_>, 256> rows_;
-};
-
-Cp932Table& Table() {
-  static Cp932Table table;
-  return table;
+  return false;
 }
 
 // Converts code page 932 to UTF-8, appending to out. At a sequence that is not a
-// character: with replace, U+FFFD stands for its first byte and the conversion goes
-// on with the next byte; otherwise it stops there. Returns where it stopped.
+// character: with replace, U+FFFD stands for it (one byte, or a lead byte and its
+// trail) and the conversion goes on after it; otherwise it stops there. Returns
+// where it stopped.
 size_t Decode(std::string_view cp932, std::string& out, bool replace) {
-  Cp932Table& table = Table();
   size_t i = 0;
   while (i < cp932.size()) {
     const size_t plain = AsciiPrefixLength(cp932.substr(i));  // the same bytes in both
     out.append(cp932.data() + i, plain);
     i += plain;
     if (i == cp932.size()) break;
-    const Utf8Form* form = nullptr;
-    const size_t length = table.At(cp932, i, form);
-    if (length == 0) {
-      if (!replace) return i;
+    const size_t length = Cp932CharacterLength(cp932, i);
+    const uint16_t codePoint = CodePointAt(cp932, i, length);
+    if (codePoint != cp932_table::kNoCharacter) {
+      AppendUtf8(codePoint, out);
+    } else if (replace) {
       out += kReplacementCharacter;
-      ++i;
-      continue;
+    } else {
+      return i;
     }
-    out.append(form->bytes, form->length);
     i += length;
   }
   return i;
@@ -158,24 +89,29 @@ size_t Decode(std::string_view cp932, std::string& out, bool replace) {
 
 }  // namespace
 
-// ASCII is the same bytes in both: iconv is opened only for text beyond it.
+size_t Cp932CharacterLength(std::string_view text, size_t i) {
+  return IsLeadByte(text[i]) && i + 1 < text.size() && text[i + 1] != '\0' ? 2 : 1;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& out, ConversionError* error) {
-  if (IsAscii(utf8)) {
-    out += utf8;
-    return true;
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t plain = AsciiPrefixLength(utf8.substr(i));  // the same bytes in both
+    out.append(utf8.data() + i, plain);
+    i += plain;
+    if (i == utf8.size()) break;
+    const size_t length = Utf8SequenceLength(utf8, i);
+    if (length == 0) {
+      if (error != nullptr) *error = ConversionError{i, true};
+      return false;
+    }
+    if (!AppendCp932(DecodeUtf8(utf8, i, length), out)) {
+      if (error != nullptr) *error = ConversionError{i, false};
+      return false;
+    }
+    i += length;
   }
-  const size_t bad = FindInvalidUtf8(utf8);
-  Converter converter("CP932", "UTF-8");
-  bool unconvertible = true;
-  size_t stop = 0;
-  if (converter.ok()) stop = converter.Run(utf8.substr(0, bad), out, unconvertible);
-  if (unconvertible) {
-    if (error != nullptr) *error = ConversionError{stop, false};
-    return false;
-  }
-  if (bad == std::string_view::npos) return true;
-  if (error != nullptr) *error = ConversionError{bad, true};
-  return false;
+  return true;
 }
 
 // A malformed byte goes alone; a character without a form goes whole.

@@ -70,9 +70,14 @@ TEST(ExactConversion, NamesTheFirstCharacterCodePage932CannotHold) {
   }
 }
 
+// A lead byte takes the byte after it, as the engine reads the text: the two are
+// one character, shown as one replacement.
 TEST(DisplayText, InvalidBytesShowAsReplacementCharacters) {
-  EXPECT_EQ(FromCp932("a\xFF"
+  EXPECT_EQ(FromCp932("a\xA0"
                       "b"),
             QString::fromUtf8("a\uFFFDb"));
+  EXPECT_EQ(FromCp932("a\xFF"
+                      "b"),
+            QString::fromUtf8("a\uFFFD"));
   EXPECT_EQ(ToCp932(QString::fromUtf8("\u3000x")), "\x81\x40x");
 }
