@@ -4,6 +4,9 @@
 #
 #   tools/install-deps.sh           what the build, the tests and `make run` need
 #   tools/install-deps.sh package   that and the tools that build and check the .deb
+#   tools/install-deps.sh web       that and what the web reader needs: Debian's emscripten
+#                                   (the page), chromium (its browser tests) and Node.js
+#                                   with npm, then web/'s locked npm packages (npm ci)
 set -euo pipefail
 
 packages=(
@@ -16,6 +19,7 @@ packages=(
   clang-format                     # make format, and the format check of make test
   gcovr                            # coverage report
   time                             # make bench: peak memory by /usr/bin/time -v
+  locales                          # localedef: the numbers test under a decimal-comma locale
 )
 
 package_tools=(
@@ -28,17 +32,45 @@ package_tools=(
   man-db                           # man -w and lexgrog, for the manual pages
 )
 
-case "${1:-}" in
+web_tools=(
+  emscripten                       # the page: C++ to WebAssembly (clang 14, binaryen)
+  chromium                         # the page's tests: the browser, run headless
+)
+
+mode="${1:-}"
+case "$mode" in
   "") ;;
   package) packages+=("${package_tools[@]}") ;;
-  *) echo "usage: tools/install-deps.sh [package]" >&2; exit 2 ;;
+  web)
+    packages+=("${web_tools[@]}")
+    # Node.js and npm from Debian only where the machine has none: a Node.js installed
+    # from elsewhere carries its own npm, which Debian's npm package would conflict with.
+    command -v node > /dev/null || packages+=(nodejs)
+    command -v npm > /dev/null || packages+=(npm)
+    ;;
+  *) echo "usage: tools/install-deps.sh [package|web]" >&2; exit 2 ;;
 esac
+
+# web/'s npm packages, exactly as package-lock.json records them, when node_modules is
+# missing or older than the lock file. None of them downloads a browser.
+install_web_packages() {
+  local web
+  web="$(cd "$(dirname "$0")/../web" && pwd)"
+  if [ ! -f "$web/node_modules/.package-lock.json" ] ||
+     [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
+    echo "Installing web/'s npm packages (npm ci)"
+    (cd "$web" && npm ci --no-audit --no-fund --ignore-scripts)
+  fi
+}
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  [ "$mode" = web ] && install_web_packages
+  exit 0
+fi
 
 # Another package manager (an unattended upgrade, a second build) may hold the dpkg
 # lock: apt waits for it this long, reporting that it waits, before it gives up.
@@ -55,3 +87,5 @@ if ! apt update || ! apt install -y --no-install-recommends "${missing[@]}"; the
        "for more than ${lock_timeout_seconds} s: let that one finish, then run this again." >&2
   exit 1
 fi
+[ "$mode" = web ] && install_web_packages
+exit 0
