@@ -5,6 +5,7 @@
 #include "app/my_vellmora_view.h"
 #include "app/resource.h"
 #include "app/resources.h"
+#include "app/scenario_option.h"
 #include "app/version_dialog.h"
 #include "engine/engine.h"
 #include "framework/doc_template.h"
@@ -35,8 +36,9 @@ bool CMyVellmoraApp::InitInstance() {
   AddDocTemplate(std::make_unique<CSingleDocTemplate>(IDR_MAINFRAME, &CMyVellmoraDoc::kRuntimeClass,
                                                       &CMainFrame::kRuntimeClass,
                                                       &CMyVellmoraView::kRuntimeClass));
-  CCommandLineInfo commandLine;
+  CVellmorasCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  if (!InstallCommandLineScenario(commandLine)) return false;
   if (!ProcessShellCommand(commandLine)) return false;
   if (GetMainWnd() != nullptr) GetMainWnd()->SetWindowText("Vellmoras");
   return true;

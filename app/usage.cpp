@@ -27,12 +27,17 @@ int WriteOut(const std::string& text) {
 }  // namespace
 
 std::string UsageText() {
-  return "usage: vellmoras [FILE]\n"
+  return "usage: vellmoras [--scenario NAME|FILE] [FILE]\n"
          "Shows a random short story in a window. Regeneration and Ctrl+N make new\n"
          "ones; Ctrl+O opens a file and Ctrl+S saves the text.\n"
          "\n"
          "  FILE        a text file whose first line names the scene the stories start\n"
          "              at; without FILE they start at the first scene\n"
+         "  --scenario NAME|FILE\n"
+         "              tell the stories of another scenario than the built-in one:\n"
+         "              NAME (no \"/\", no .scn, no such file here) is the installed\n"
+         "              NAME.scn, such as saltmere; FILE a scenario source (.scn).\n"
+         "              Its visit counts are kept in NAME.dat here, or in FILE.dat\n"
          "  --help      show this help and exit\n"
          "  --version   show the version and exit\n"
          "\n"

@@ -143,8 +143,9 @@ const Option kOptions[] = {
      "run repeats",
      "--seed 42 --no-save"},
     {nullptr, "--stats", "FILE", kStory | kSeen, SetText<&CliOptions::statsPath>,
-     "the visit statistics file (default vellmoras_e.dat, or\n"
-     "the --scenario file's path with .dat appended)",
+     "the visit statistics file (default vellmoras_e.dat; for\n"
+     "--scenario NAME, NAME.dat; for --scenario FILE, FILE's\n"
+     "path with .dat appended)",
      "--stats /tmp/visits.dat"},
     {nullptr, "--no-save", nullptr, kStory, SetFlag<&CliOptions::noSave>,
      "read the statistics file but do not write it", "--no-save"},
@@ -153,12 +154,14 @@ const Option kOptions[] = {
      "save nothing, whatever statistics file exists: with\n"
      "--seed, the same stories every time, on every machine",
      "--fresh --seed 1 --scenario my.scn"},
-    {nullptr, "--scenario", "FILE", kAnyMode, SetText<&CliOptions::scenario>,
-     "use the scenario source FILE (.scn, UTF-8) instead of the\n"
-     "built-in scenario",
-     "--scenario my.scn"},
+    {nullptr, "--scenario", "NAME|FILE", kAnyMode, SetText<&CliOptions::scenario>,
+     "use a scenario other than the built-in one: NAME (no\n"
+     "\"/\", no .scn, no such file here) is the installed\n"
+     "NAME.scn (saltmere: the town's stories for a daily\n"
+     "reader), FILE a scenario source (.scn, UTF-8)",
+     "--scenario saltmere"},
     {nullptr, "--check", nullptr, Bit(CliMode::Check), SelectMode<CliMode::Check>,
-     "validate the scenario (built-in, or --scenario FILE),\n"
+     "validate the scenario (built-in, or --scenario),\n"
      "print its size-and-shape figures and generate nothing",
      "--check --scenario my.scn"},
     {nullptr, "--lint", nullptr, kLint, SelectMode<CliMode::Lint>,
@@ -307,8 +310,8 @@ std::string HelpEntry(const Option& option) {
 }
 
 constexpr char kHelpHead[] =
-    "       vellmoras-cli --lint [--scenario FILE] [--stories N] [--seed T]\n"
-    "       vellmoras-cli --seen [--scenario FILE] [--stats FILE]\n"
+    "       vellmoras-cli --lint [--scenario NAME|FILE] [--stories N] [--seed T]\n"
+    "       vellmoras-cli --seen [--scenario NAME|FILE] [--stats FILE]\n"
     "Writes random short stories to standard output, checks a scenario (--lint), or\n"
     "shows what a reader has had (--seen).\n\n";
 

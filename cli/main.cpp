@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
+#include "scenario/installed_scenarios.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
 #include "text/quote.h"
@@ -36,22 +36,30 @@ bool WriteOut(std::string_view bytes) {
   return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
 }
 
-// Loads and installs --scenario FILE; the table lives until the process ends.
-bool InstallScenarioFile(const std::string& path) {
-  static std::unique_ptr<LoadedSceneTable> loaded;
-  ScenarioSource scenario;
+// Loads and installs --scenario's file, reporting every error.
+bool InstallScenario(const std::string& path) {
   std::vector<ScenarioError> errors;
-  if (!LoadScenarioFile(path, scenario, errors)) {
-    // An error of the whole file, not of a line, reads like the program's own.
-    for (const ScenarioError& e : errors) {
-      std::fprintf(stderr, "%s%s\n", e.line == 0 ? "vellmoras-cli: " : "",
-                   FormatScenarioError(path, e).c_str());
-    }
-    return false;
+  if (InstallScenarioFile(path, errors)) return true;
+  // An error of the whole file, not of a line, reads like the program's own.
+  for (const ScenarioError& e : errors) {
+    std::fprintf(stderr, "%s%s\n", e.line == 0 ? "vellmoras-cli: " : "",
+                 FormatScenarioError(path, e).c_str());
   }
-  loaded = std::make_unique<LoadedSceneTable>(scenario);
-  InstallSceneTable(loaded->table());
-  return true;
+  return false;
+}
+
+// Turns --scenario NAME|FILE into the file to load and, unless --stats names
+// one, the statistics file that goes with it.
+int LocateScenarioOption(CliOptions& o) {
+  ScenarioLocation location;
+  std::string error;
+  if (!LocateScenario(*o.scenario, InstalledScenarioDirectories(), location, error)) {
+    std::fprintf(stderr, "vellmoras-cli: %s\n", error.c_str());
+    return kExitFailure;
+  }
+  o.scenario = location.path;
+  if (!o.statsPath) o.statsPath = location.statisticsPath;
+  return kExitSuccess;
 }
 
 int Check(const CliOptions& o) {
@@ -149,7 +157,10 @@ int Run(int argc, char** argv) {
   }
   if (options.help) return WriteOut(HelpText()) ? kExitSuccess : kExitFailure;
   if (options.version) return WriteOut(VersionText()) ? kExitSuccess : kExitFailure;
-  if (options.scenario && !InstallScenarioFile(*options.scenario)) return kExitFailure;
+  if (options.scenario) {
+    if (const int status = LocateScenarioOption(options); status != kExitSuccess) return status;
+    if (!InstallScenario(*options.scenario)) return kExitFailure;
+  }
   switch (options.mode) {
     case CliMode::Check:
       return Check(options);

@@ -42,7 +42,8 @@ expected="./usr/bin/vellmoras
 ./usr/share/icons/hicolor/scalable/apps/vellmoras.svg
 ./usr/share/man/man6/vellmoras-cli.6.gz
 ./usr/share/man/man6/vellmoras.6.gz
-./usr/share/metainfo/org.vellmoras.vellmoras.metainfo.xml"
+./usr/share/metainfo/org.vellmoras.vellmoras.metainfo.xml
+./usr/share/vellmoras/scenarios/saltmere.scn"
 actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 if [ "$actual" != "$(sort <<< "$expected")" ]; then
   fail "the file list differs (- expected, + packaged):"
@@ -90,6 +91,9 @@ changelog_version=$(zcat "$usr/share/doc/vellmoras/changelog.gz" | sed -n '1s/^v
   fail "vellmoras-cli tells no story"
 "$cli" --check --scenario "$usr/share/doc/vellmoras/examples/lighthouse.scn" > /dev/null ||
   fail "the packaged example scenario does not load"
+# An installed scenario is found by name beside the program, wherever it lies.
+(cd "$work" && "$cli" --scenario saltmere --count 1 --no-save | grep -q .) ||
+  fail "vellmoras-cli --scenario saltmere tells no story"
 
 # lintian: no error and no warning; its informational tags are shown too.
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports an error or a warning"

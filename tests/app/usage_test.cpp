@@ -23,7 +23,7 @@ TEST(Usage, HelpAndVersionAnswerWithoutAWindowOrTheStatistics) {
   ASSERT_TRUE(workDir.isValid());
   const QString statistics = QDir(workDir.path()).filePath("vellmoras_e.dat");
   const UsageCase kCases[] = {
-      {{"--help"}, "usage: vellmoras [FILE]"},
+      {{"--help"}, "usage: vellmoras [--scenario NAME|FILE] [FILE]"},
       {{"--help"}, "  " + statistics},
       {{"--version"}, "vellmoras " VELLMORAS_VERSION},
       {{"story.txt", "--version"}, "vellmoras " VELLMORAS_VERSION},
