@@ -89,24 +89,43 @@ void AppendNotFound(const char* name) {
   AppendTextToLine(message);
 }
 
-// Six leading digits name a scene by number (the first digit does not count);
-// anything else is a name. A number beyond the installed scenes names none. A name
-// is charged to the run's work as if compared in full with every scene's name.
-void ResolveReference(CallAlternative& alternative) {
-  const char* text = alternative.reference;
-  int32_t scene = 0;
-  alternative.lookUpWork = 0;
-  if (IsSceneNumberReference(text)) {
-    scene = SceneNumberOfReference(text);
-  } else {
-    const auto length = static_cast<int64_t>(strnlen(text, EngineSettings::kTokenLimit));
-    alternative.lookUpWork = (length + 1) * InstalledSceneCount();
-    scene = FindSceneByName(text, sceneNames);
-  }
-  alternative.scene = scene <= InstalledSceneCount() ? scene : 0;
+// A reference by name is charged to the run's work as if compared in full with
+// every scene's name.
+int64_t LookUpWork(const char* reference) {
+  if (IsSceneNumberReference(reference)) return 0;
+  const auto length = static_cast<int64_t>(strnlen(reference, EngineSettings::kTokenLimit));
+  return (length + 1) * InstalledSceneCount();
+}
+
+// The chosen alternative: its modifier, its look-up charged, the not-found message
+// when it names no scene.
+int32_t TakeAlternative(const CallAlternative& alternative, CallModifier& modifier) {
+  modifier = alternative.modifier;
+  ChargeWork(alternative.lookUpWork);
+  if (alternative.scene == 0) AppendNotFound(alternative.token);
+  return alternative.scene;
 }
 
 }  // namespace
+
+int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifier& modifier) {
+  if (!IsCallCommand(line, classes)) {
+    modifier = kCall;
+    return 0;
+  }
+  int32_t position = 0;
+  CallAlternative alternative{};
+  while (NextCallAlternative(line, classes, position, alternative)) {
+    if (CallAlternativeApplies(alternative)) return TakeAlternative(alternative, modifier);
+  }
+  return -1;
+}
+
+int32_t ResolveSceneReference(const char* text) {
+  const int32_t scene = IsSceneNumberReference(text) ? SceneNumberOfReference(text)
+                                                     : FindSceneByName(text, sceneNames);
+  return scene <= InstalledSceneCount() ? scene : 0;
+}
 
 bool IsCallCommand(const char* line, const CharClass* classes) {
   return IsSyntax(line, classes, 0, '{');
@@ -138,7 +157,8 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
   alternative.modifier = ReadPrefix(token, prefix);
   alternative.token = token;
   alternative.reference = token + prefix;
-  ResolveReference(alternative);
+  alternative.scene = ResolveSceneReference(alternative.reference);
+  alternative.lookUpWork = LookUpWork(alternative.reference);
   return true;
 }
 
@@ -150,12 +170,7 @@ bool CallAlternativeApplies(const CallAlternative& alternative) {
 int32_t ChooseCallAlternative(const CallAlternative* alternatives, int32_t count,
                               CallModifier& modifier) {
   for (int32_t i = 0; i < count; ++i) {
-    const CallAlternative& alternative = alternatives[i];
-    if (!CallAlternativeApplies(alternative)) continue;
-    modifier = alternative.modifier;
-    ChargeWork(alternative.lookUpWork);
-    if (alternative.scene == 0) AppendNotFound(alternative.token);
-    return alternative.scene;
+    if (CallAlternativeApplies(alternatives[i])) return TakeAlternative(alternatives[i], modifier);
   }
   return -1;
 }

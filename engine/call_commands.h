@@ -30,6 +30,20 @@ struct CallAlternative {
   int64_t lookUpWork;     // the work of finding it: a reference by name is looked up
 };
 
+// call -> "{" alternative { alternative } "}"
+// The one way to read a call command. A line that is no call command gives 0 with
+// kCall. Otherwise the first alternative that applies counts: its modifier, and its
+// scene, or 0 after the not-found message was appended to the line buffer when it
+// names none. -1 when no alternative applies (modifier not set). Neither reads nor
+// changes the scenes' state. The run reads the same alternatives once per installed
+// table (NextCallAlternative) and chooses among them (ChooseCallAlternative).
+int32_t ParseCallCommand(const char* line, const CharClass* classes, CallModifier& modifier);
+// The scene that a reference names in the installed table: six leading digits give
+// 10000*d2 + ... + d6 (the first digit does not count, bytes after the sixth are
+// ignored), anything else is a name matched exactly. 0 when it names no scene,
+// a number beyond the installed scenes included.
+int32_t ResolveSceneReference(const char* text);
+
 // True when the line is a call command: its first byte is a single-byte "{".
 bool IsCallCommand(const char* line, const CharClass* classes);
 // Reads the alternative of a call command that begins at line[position] (0 for the
@@ -39,10 +53,10 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& po
                          CallAlternative& alternative);
 // True when the alternative has no condition, or its condition holds now.
 bool CallAlternativeApplies(const CallAlternative& alternative);
-// call -> "{" alternative { alternative } "}": the first alternative that applies
-// is chosen; its look-up is charged to the run's work. Returns its scene and sets
-// modifier, or returns 0 after appending the not-found message when it names no
-// scene; -1 when none applies (modifier not set).
+// The first of the alternatives read before that applies is chosen, as
+// ParseCallCommand chooses; its look-up is charged to the run's work. Returns its
+// scene and sets modifier, or returns 0 after appending the not-found message when
+// it names no scene; -1 when none applies (modifier not set).
 int32_t ChooseCallAlternative(const CallAlternative* alternatives, int32_t count,
                               CallModifier& modifier);
 // True when text begins with six ASCII digits: a reference by number.

@@ -19,7 +19,7 @@ struct LineFacts {
   bool mayHoldAlternatives;  // holds a "|" or "(" byte: alternatives or groups to reduce
   bool bracketsBalance;      // CheckBrackets finds nothing to report
   bool isCall;               // a call command: its first byte is a single-byte "{"
-  const CallAlternative* alternatives;  // of a call command, as NextCallAlternative reads them
+  const CallAlternative* alternatives;  // of a call command, read as ParseCallCommand reads them
   int32_t alternativeCount;
 };
 

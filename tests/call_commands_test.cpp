@@ -30,11 +30,17 @@ class CallCommandTest : public SceneTableTest {
     table.Install();
   }
 
-  // Reads line's alternatives from a 4096-byte area and chooses among them, as the
-  // run does: 0 with kCall for a line that is no call command.
+  // Reads the line from a 4096-byte area with ParseCallCommand.
   int32_t Parse(const std::string& line) {
-    std::strncpy(area, line.c_str(), sizeof area - 1);
-    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+    Load(line);
+    modifier = static_cast<CallModifier>(kNoResult);
+    return ParseCallCommand(area, classes, modifier);
+  }
+
+  // Reads all of the line's alternatives first and then chooses among them, as the
+  // run does with the line's prepared facts: 0 with kCall for no call command.
+  int32_t ReadAllThenChoose(const std::string& line) {
+    Load(line);
     modifier = static_cast<CallModifier>(kNoResult);
     if (!IsCallCommand(area, classes)) {
       modifier = kCall;
@@ -55,6 +61,12 @@ class CallCommandTest : public SceneTableTest {
     return ChooseCallAlternative(read.data(), static_cast<int32_t>(read.size()), modifier);
   }
 
+  void Load(const std::string& line) {
+    std::memset(area, 0, sizeof area);
+    std::strncpy(area, line.c_str(), sizeof area - 1);
+    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+  }
+
   // Each line from an empty line buffer: its result, modifier and message.
   template <size_t N>
   void ExpectCases(const Case (&cases)[N]) {
@@ -62,6 +74,11 @@ class CallCommandTest : public SceneTableTest {
       SCOPED_TRACE(c.line);
       ClearLine();
       EXPECT_EQ(Parse(c.line), c.scene);
+      EXPECT_EQ(modifier, c.modifier);
+      EXPECT_EQ(std::string(lineBuffer.text), c.message);
+      // The run's way, from the alternatives read once, gives the same.
+      ClearLine();
+      EXPECT_EQ(ReadAllThenChoose(c.line), c.scene);
       EXPECT_EQ(modifier, c.modifier);
       EXPECT_EQ(std::string(lineBuffer.text), c.message);
     }
@@ -195,6 +212,7 @@ TEST(CallAlternative, NamesASceneByDigitsOrName) {
     ASSERT_TRUE(NextCallAlternative(line.c_str(), classes, position, a));
     EXPECT_EQ(a.scene, c.scene);
     EXPECT_EQ(a.lookUpWork, c.work);
+    EXPECT_EQ(ResolveSceneReference(c.text), c.scene);
   }
   InstallSceneTable(BuiltinSceneTable());
 }
