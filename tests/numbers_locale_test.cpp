@@ -19,23 +19,41 @@ namespace {
 // Decimal forms of every shape: digits before and after a point, leading and
 // trailing zeros, exponents of every size, up to 40 digits.
 std::vector<std::string> DecimalForms() {
-  std::vector<std::string> forms = {"0",  "0.0", "1",   "5.",   ".5",        "0.1",
-                                    "0.3", "1e22", "1e23", "9007199254740993",
-                                    "123456789012345", "1234567890123456", "4.9e-324",
-                                    "2e-324", "1e-320", "2.2250738585072011e-308",
-                                    "1.7976931348623157e308", "1.7976931348623159e308",
-                                    "0.000000000000000000000000000001", "1e-22", "3e-23"};
+  std::vector<std::string> forms = {"0",
+                                    "0.0",
+                                    "1",
+                                    "5.",
+                                    ".5",
+                                    "0.1",
+                                    "0.3",
+                                    "1e22",
+                                    "1e23",
+                                    "9007199254740993",
+                                    "123456789012345",
+                                    "1234567890123456",
+                                    "4.9e-324",
+                                    "2e-324",
+                                    "1e-320",
+                                    "2.2250738585072011e-308",
+                                    "1.7976931348623157e308",
+                                    "1.7976931348623159e308",
+                                    "0.000000000000000000000000000001",
+                                    "1e-22",
+                                    "3e-23"};
   std::mt19937 random(932);
   const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   for (int k = 0; k < 20000; ++k) {
     std::string form;
     const int whole = pick(20), fraction = pick(4) == 0 ? 0 : pick(20);
-    for (int d = 0; d < whole; ++d) form += static_cast<char>('0' + (d == 0 && pick(3) == 0 ? 0 : pick(10)));
+    for (int d = 0; d < whole; ++d)
+      form += static_cast<char>('0' + (d == 0 && pick(3) == 0 ? 0 : pick(10)));
     if (fraction > 0 || whole == 0) {
       form += '.';
-      for (int d = 0; d < fraction || (whole == 0 && d == 0); ++d) form += static_cast<char>('0' + pick(10));
+      for (int d = 0; d < fraction || (whole == 0 && d == 0); ++d)
+        form += static_cast<char>('0' + pick(10));
     }
-    if (pick(2) == 0) form += "e" + std::string(pick(3) == 0 ? "-" : "") + std::to_string(pick(400));
+    if (pick(2) == 0)
+      form += "e" + std::string(pick(3) == 0 ? "-" : "") + std::to_string(pick(400));
     forms.push_back(form);
   }
   return forms;
@@ -74,7 +92,8 @@ TEST(ReadDecimal, ReadsEveryFormAsFromChars) {
     double expected = 0;
     const std::from_chars_result r =
         std::from_chars(form.data(), form.data() + form.size(), expected);
-    if (r.ec == std::errc::result_out_of_range) expected = form.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
+    if (r.ec == std::errc::result_out_of_range)
+      expected = form.find("e-") != std::string::npos ? 0.0 : HUGE_VAL;
     double value = -1;
     ASSERT_TRUE(ReadDecimal(form.c_str(), value)) << form;
     ASSERT_EQ(std::memcmp(&value, &expected, sizeof value), 0) << form << " " << value;

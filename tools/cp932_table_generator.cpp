@@ -73,8 +73,8 @@ uint16_t Decode(iconv_t cd, const char* bytes, size_t size, bool& failed) {
 
 struct Tables {
   uint16_t single[256] = {};
-  std::vector<int> leads;                          // lead bytes with a row, in order
-  std::vector<std::vector<uint16_t>> rows;         // one per entry of leads
+  std::vector<int> leads;                              // lead bytes with a row, in order
+  std::vector<std::vector<uint16_t>> rows;             // one per entry of leads
   std::vector<std::pair<uint16_t, uint16_t>> encoded;  // code point, bytes
   std::vector<std::pair<uint32_t, uint32_t>> dropped;  // ranges of code points
 };
@@ -140,8 +140,8 @@ bool ReadEncoding(Tables& t) {
     const bool single = c.bytes.size() == 1 && !IsLeadByte(c.bytes[0]);
     const bool pair = c.bytes.size() == 2 && IsLeadByte(c.bytes[0]);
     if (u > kLastBmp || (!single && !pair)) {
-      std::fprintf(stderr, "cp932_table_generator: U+%04X encodes to %zu byte(s) from 0x%02X\n",
-                   u, c.bytes.size(), b0);
+      std::fprintf(stderr, "cp932_table_generator: U+%04X encodes to %zu byte(s) from 0x%02X\n", u,
+                   c.bytes.size(), b0);
       failed = true;
       continue;
     }
@@ -178,7 +178,8 @@ std::string Source(const Tables& t) {
   std::vector<int> rowOfLead(256, -1);
   for (size_t r = 0; r < t.leads.size(); ++r) rowOfLead[t.leads[r]] = static_cast<int>(r);
   out += "};\n\nconst int16_t kRowOfLead[256] = {";
-  for (int b = 0; b < 256; ++b) out += (b % 16 == 0 ? "\n    " : " ") + std::to_string(rowOfLead[b]) + ",";
+  for (int b = 0; b < 256; ++b)
+    out += (b % 16 == 0 ? "\n    " : " ") + std::to_string(rowOfLead[b]) + ",";
   out += "\n};\n\nconst uint16_t kPairs[" + std::to_string(t.rows.size()) + "][256] = {\n";
   for (size_t r = 0; r < t.rows.size(); ++r) {
     out += "  // lead byte " + Hex(static_cast<unsigned>(t.leads[r]), 2) + "\n  {";
@@ -197,7 +198,8 @@ std::string Source(const Tables& t) {
   List(out, bytes, 4);
   out += "};\n\nconst size_t kDroppedRangeCount = " + std::to_string(t.dropped.size()) + ";\n";
   out += "const uint32_t kDroppedRanges[][2] = {";
-  for (const auto& [first, last] : t.dropped) out += "\n    {" + Hex(first, 4) + ", " + Hex(last, 4) + "},";
+  for (const auto& [first, last] : t.dropped)
+    out += "\n    {" + Hex(first, 4) + ", " + Hex(last, 4) + "},";
   if (t.dropped.empty()) out += "{0, 0}";  // never read: the count is 0
   out += "\n};\n\n}  // namespace cp932_table\n";
   return out;
