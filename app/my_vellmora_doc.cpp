@@ -3,7 +3,6 @@
 #include "engine/engine.h"
 #include "engine/start_name.h"
 #include "framework/archive.h"
-#include "framework/cp932_text.h"
 #include "framework/edit_view.h"
 
 const CRuntimeClass CMyVellmoraDoc::kRuntimeClass =
@@ -23,18 +22,15 @@ void CMyVellmoraDoc::ShowNewStory() {
 
 namespace {
 
-// Bytes of a document file that can hold its start name: a UTF-8 byte-order mark
-// and 255 characters of up to three bytes each, for the 255 bytes of code page 932
-// they become.
-constexpr size_t kDocumentHeadBytes = 3 + 3 * kStartNameLimit;
-
 // The story that a loaded document's first line starts replaces the file's text at
 // once, so only the first bytes, the ones that can hold the name, are read: a huge
 // file or a device costs nothing. False when the file cannot be read.
-bool ReadDocumentHead(CArchive& archive, std::string& head) {
-  head.assign(kDocumentHeadBytes, '\0');
+bool ReadDocumentStartName(CArchive& archive, std::string& name) {
+  std::string head(kStartNameHeadBytes, '\0');
   head.resize(archive.Read(head.data(), head.size()));
-  return !archive.ReadFailed();
+  if (archive.ReadFailed()) return false;
+  name = StartNameFromFileHead(head, head.size() < kStartNameHeadBytes);
+  return true;
 }
 
 }  // namespace
@@ -43,9 +39,10 @@ void CMyVellmoraDoc::Serialize(CArchive& archive) {
   CEditView* view = GetFirstView();
   if (view == nullptr) return;
   if (archive.IsLoading() && engineSettings.regenerateOnLoadAndSave) {
-    std::string head;
-    if (!ReadDocumentHead(archive, head)) return;  // a file that cannot be read changes nothing
-    startName_ = FirstLineStartName(DocumentHeadToCp932(head));
+    std::string name;
+    if (!ReadDocumentStartName(archive, name))
+      return;  // a file that cannot be read changes nothing
+    startName_ = name;
     ShowNewStory();
     return;
   }

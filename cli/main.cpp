@@ -100,21 +100,13 @@ int StartName(const CliOptions& o, std::string& name) {
 }
 
 // A name that names no scene starts the story at scene 1, as in the desktop
-// program; here the user is told. A file's name runs to its first carriage return,
-// so a file whose lines end with a bare line feed gives its whole text.
-void WarnOfUnknownStartName(const CliOptions& o, const std::string& name) {
+// program; here the user is told.
+void WarnOfUnknownStartName(const std::string& name) {
   if (name.empty() || FindSceneByName(name.c_str(), sceneNames) != 0) return;
   std::string shown;
   Cp932ToUtf8ForDisplay(name, shown);
-  const size_t lineFeed = shown.find('\n');
-  const bool bareLineFeed = o.file && lineFeed != std::string::npos;
-  // Only the first line is shown; the rest is marked with "...".
-  if (lineFeed != std::string::npos) shown = shown.substr(0, lineFeed + 1) + "...";
-  std::fprintf(stderr, "vellmoras-cli: no scene is named %s; starting at scene 1%s\n",
-               QuoteForMessage(shown).c_str(),
-               bareLineFeed ? " (a name runs to the first carriage return, and the file's "
-                              "first line ends with a bare line feed: the whole text was taken)"
-                            : "");
+  std::fprintf(stderr, "vellmoras-cli: no scene is named %s; starting at scene 1\n",
+               QuoteForMessage(shown).c_str());
 }
 
 // One line for each thing that befell the statistics file; the run still succeeds.
@@ -178,7 +170,7 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "vellmoras-cli: %s looks like a scenario; did you mean --scenario %s?\n",
                  file.c_str(), file.c_str());
   }
-  WarnOfUnknownStartName(options, startName);
+  WarnOfUnknownStartName(startName);
   return Generate(options, startName);
 }
 

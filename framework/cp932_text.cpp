@@ -29,30 +29,7 @@ bool ToCp932Exactly(const QString& text, std::string& out, QString* missing) {
   return false;
 }
 
-bool IsUtf8Document(std::string_view bytes) {
-  if (bytes.starts_with(kUtf8ByteOrderMark)) return true;
-  return FindInvalidUtf8(bytes) == std::string_view::npos && !IsAscii(bytes);
-}
-
-std::string DocumentBytesToCp932(std::string_view bytes) {
-  if (!IsUtf8Document(bytes)) return std::string(bytes);
-  std::string out;
-  Utf8ToCp932Lossy(WithoutByteOrderMark(bytes), out);
-  return out;
-}
-
 QString FromUtf8Document(std::string_view bytes) {
   bytes = WithoutByteOrderMark(bytes);
   return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-// A lead byte among the last three bytes whose sequence runs past the end is cut.
-std::string DocumentHeadToCp932(std::string_view head) {
-  for (size_t back = 1; back <= 3 && back <= head.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(head[head.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    if (byte >= 0xC0 && Utf8LengthFromLead(byte) > back) head.remove_suffix(back);
-    break;
-  }
-  return DocumentBytesToCp932(head);
 }

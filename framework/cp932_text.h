@@ -19,18 +19,6 @@ std::string ToCp932(const QString& text);
 // names the first character without a form.
 bool ToCp932Exactly(const QString& text, std::string& out, QString* missing = nullptr);
 
-// True when bytes begin with a UTF-8 byte-order mark, or are well-formed UTF-8
-// holding at least one non-ASCII character: a file that is to be read as UTF-8.
-bool IsUtf8Document(std::string_view bytes);
-
-// The bytes of a document file as code page 932: a UTF-8 document (see above) is
-// converted, without its byte-order mark, and every other file is taken as it stands.
-std::string DocumentBytesToCp932(std::string_view bytes);
-
-// The first bytes of a document file, cut anywhere, as code page 932: as
-// DocumentBytesToCp932, with a UTF-8 character cut at the end left out first.
-std::string DocumentHeadToCp932(std::string_view head);
-
-// The text of a UTF-8 document (see above), without its byte-order mark; a byte
+// The text of a UTF-8 document (IsUtf8Document, text/utf8.h), without its byte-order mark; a byte
 // that is not UTF-8 shows as U+FFFD.
 QString FromUtf8Document(std::string_view bytes);

@@ -12,6 +12,7 @@
 #include "framework/frame_wnd.h"
 #include "framework/ids.h"
 #include "framework/prompts.h"
+#include "text/utf8.h"
 
 const CommandEntry<CEditView> CEditView::kCommandMap[] = {
     {ID_EDIT_UNDO, &CEditView::OnEditUndo},

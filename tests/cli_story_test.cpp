@@ -5,9 +5,6 @@
 TEST_F(CliStoryTest, FirstLineOfFileNamesTheStartSceneAsTheDesktopTakesIt) {
   const std::string unknown = "vellmoras-cli: no scene is named \"";
   const std::string atSceneOne = "\"; starting at scene 1";
-  const std::string bareLineFeed =
-      " (a name runs to the first carriage return, and the file's first line ends with a bare "
-      "line feed: the whole text was taken)";
   struct Case {
     const char* what;
     std::string firstLine;
@@ -16,8 +13,7 @@ TEST_F(CliStoryTest, FirstLineOfFileNamesTheStartSceneAsTheDesktopTakesIt) {
   } cases[] = {
       {"CR LF", "ninth\r\nplain\r\n", "nine", ""},
       {"no line end", "ninth", "nine", ""},
-      {"bare LF: the whole text names no scene", "ninth\nplain\n", "eight",
-       unknown + "ninth\\n..." + atSceneOne + bareLineFeed + "\n"},
+      {"bare LF", "ninth\nplain\n", "nine", ""},
       {"an empty first line", "\r\nninth", "eight", ""},
       {"cut to 255 bytes", std::string(300, 'n') + "\r\n", "long", ""},
       {"254 bytes name no scene", std::string(254, 'n'), "eight",

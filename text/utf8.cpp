@@ -66,3 +66,8 @@ std::string_view WithoutByteOrderMark(std::string_view text) {
   if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
   return text;
 }
+
+bool IsUtf8Document(std::string_view bytes) {
+  if (bytes.starts_with(kUtf8ByteOrderMark)) return true;
+  return FindInvalidUtf8(bytes) == std::string_view::npos && !IsAscii(bytes);
+}

@@ -25,5 +25,10 @@ size_t AsciiPrefixLength(std::string_view text);
 // True when text holds no byte above 0x7F: the same bytes in UTF-8 and code page 932.
 bool IsAscii(std::string_view text);
 
+// True when bytes begin with a UTF-8 byte-order mark, or are well-formed UTF-8
+// holding at least one byte beyond ASCII: a file that is to be read as UTF-8 (any
+// other file is read as code page 932).
+bool IsUtf8Document(std::string_view bytes);
+
 // The text without a leading byte-order mark.
 std::string_view WithoutByteOrderMark(std::string_view text);

@@ -6,17 +6,20 @@
 
 #include <string>
 
+#include "engine/start_name.h"
+#include "text/utf8.h"
+
 struct DocumentCase {
   const char* name;
   std::string bytes;
   bool utf8;
-  std::string cp932;
-  QString text;  // the text of a UTF-8 document
+  std::string startName;  // its first line in code page 932
+  QString text;           // the text of a UTF-8 document
 };
 
 TEST(DocumentBytes, Utf8DocumentsAreReadAsUtf8WithoutTheirByteOrderMark) {
   const DocumentCase kCases[] = {
-      {"ASCII", "plain\r\n", false, "plain\r\n", {}},
+      {"ASCII", "plain\r\n", false, "plain", {}},
       {"code page 932", "\x82\xA0\x82\xA2", false, "\x82\xA0\x82\xA2", {}},
       {"UTF-8 Japanese", "\xE3\x81\x82", true, "\x82\xA0", QString::fromUtf8("\u3042")},
       {"byte-order mark, ASCII",
@@ -36,7 +39,7 @@ TEST(DocumentBytes, Utf8DocumentsAreReadAsUtf8WithoutTheirByteOrderMark) {
   for (const DocumentCase& c : kCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsUtf8Document(c.bytes), c.utf8);
-    EXPECT_EQ(DocumentBytesToCp932(c.bytes), c.cp932);
+    EXPECT_EQ(StartNameFromFileHead(c.bytes, true), c.startName);
     if (c.utf8) {
       EXPECT_EQ(FromUtf8Document(c.bytes), c.text);
     }

@@ -36,11 +36,10 @@ struct OpenCase {
 
 TEST_F(Doc, OpeningAFileStartsAtTheSceneOfItsFirstLine) {
   const std::string longLine(300, 'a');
-  const std::string lfOnly = "vellmora_novels\nsecond line\n";
   const OpenCase kCases[] = {
       {"CR LF line end", "vellmora_novels\r\nsecond line\r\n", "vellmora_novels"},
       {"no line end", "vellmora_novels", "vellmora_novels"},
-      {"lone line feeds: all the text", lfOnly, lfOnly},
+      {"lone line feeds", "vellmora_novels\nsecond line\n", "vellmora_novels"},
       {"first line over 255 bytes", longLine + "\r\n", longLine.substr(0, 255)},
       {"empty file", "", ""},
       {"UTF-8 with byte-order mark", "\xEF\xBB\xBFvellmora_novels\r\n", "vellmora_novels"},
