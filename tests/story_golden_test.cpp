@@ -40,7 +40,7 @@ namespace fs = std::filesystem;
 constexpr std::time_t kStartTime = 20261215;
 constexpr int kStories = 200;
 
-constexpr uint64_t kBuiltinGolden = 0x4df9711a7253d4ceull;
+constexpr uint64_t kBuiltinGolden = 0x8e9b506fc6c07cd2ull;
 constexpr uint64_t kShapedGolden = 0xe70d1ac326285c12ull;
 constexpr uint64_t kEdgeEnglishGolden = 0xf4a059e6a8e7a2f3ull;
 constexpr uint64_t kEdgeJapaneseGolden = 0x3aaff5a988e96ba5ull;
