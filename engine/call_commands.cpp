@@ -34,29 +34,6 @@ bool IsSyntax(const char* line, const CharClass* classes, int32_t p, char c) {
   return classes[p] == CharClass::SingleByte && line[p] == c;
 }
 
-// Where the right operand begins after the operator at operatorAt: "=" and "!"
-// take the byte after them as well, "<" and ">" a following "="; never past the end.
-int32_t RightOperandStart(const char* line, int32_t operatorAt) {
-  const char op = line[operatorAt];
-  if (op == '\0') return operatorAt;
-  int32_t p = operatorAt + 1;
-  if (op == '=' || op == '!') {
-    if (line[p] != '\0') ++p;
-  } else if (line[p] == '=') {
-    ++p;
-  }
-  return p;
-}
-
-// After ParseCondition read the condition that begins at start: whether a single-
-// byte ">" closed it. Without one the alternative has no defined token.
-bool ConditionClosed(const char* line, const CharClass* classes, int32_t start) {
-  const int32_t operatorAt = start + static_cast<int32_t>(std::strlen(leftOperand));
-  const int32_t closeAt =
-      RightOperandStart(line, operatorAt) + static_cast<int32_t>(std::strlen(rightOperand));
-  return IsSyntax(line, classes, closeAt, '>');
-}
-
 // The modifier of a token's prefix, and the prefix length.
 CallModifier ReadPrefix(const char* text, int32_t& length) {
   length = 1;
@@ -148,9 +125,10 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
   alternative.left = leftOperand;
   alternative.right = rightOperand;
   if (alternative.conditional) {
-    const int32_t start = ++p;
-    ParseCondition(line, classes, p, leftOperand, rightOperand, alternative.op);
-    if (!ConditionClosed(line, classes, start)) return false;
+    ++p;
+    bool closed = false;
+    ParseCondition(line, classes, p, leftOperand, rightOperand, alternative.op, &closed);
+    if (!closed) return false;
   }
   ReadToken(line, classes, p, "}<;", token);
   int32_t prefix = 0;

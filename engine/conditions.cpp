@@ -77,14 +77,18 @@ double PrefixedValue(const char* operand) {
 
 // condition -> left ("==" | "!=" | "<=" | "<" | ">=" | ">") right ">"
 int ParseCondition(const char* text, const CharClass* classes, int32_t& position, char* left,
-                   char* right, ConditionOperator& op) {
+                   char* right, ConditionOperator& op, bool* closed) {
   ReadOperand(text, classes, position, "!=><", left);
   op = ReadOperator(text, position);
   if (op == ConditionOperator::None) {
     right[0] = '\0';
+    if (closed != nullptr) *closed = false;
     return 0;
   }
   ReadOperand(text, classes, position, ">", right);
+  if (closed != nullptr) {
+    *closed = text[position] == '>' && classes[position] == CharClass::SingleByte;
+  }
   Advance(text, position);
   return 0;
 }

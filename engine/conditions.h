@@ -27,9 +27,10 @@ enum class Relation : int32_t {
 
 // Reads a condition from text[position] (just after its "<"): left operand, operator,
 // right operand and the closing ">". left and right hold 4096 bytes. position ends
-// after the ">", or on the terminator when the text ends first. Returns 0.
+// after the ">", or on the terminator when the text ends first. Returns 0; closed,
+// when given, tells whether a single-byte ">" closed the condition.
 int ParseCondition(const char* text, const CharClass* classes, int32_t& position, char* left,
-                   char* right, ConditionOperator& op);
+                   char* right, ConditionOperator& op, bool* closed = nullptr);
 Relation CompareOperands(const char* left, const char* right);
 Relation CompareWithRight(double left, const char* right);
 Relation CompareNumbers(double a, double b);

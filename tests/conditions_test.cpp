@@ -197,3 +197,28 @@ TEST_F(Conditions, WorkedExamples) {
   EXPECT_FALSE(Holds("%x==abc>"));
   EXPECT_TRUE(Holds("%zero==abc>"));  // both 0
 }
+
+// Whether a single-byte ">" closed the condition: a trail byte of that value does not,
+// nor does the end of the text, nor an operator that is missing.
+TEST(ParseCondition, SaysWhetherAClosingBracketEndedIt) {
+  const struct {
+    const char* text;
+    bool closed;
+  } cases[] = {
+      {"%x==1>rest", true}, {"a>=b>", true},        {"a>>", true},       {"%x==1", false},
+      {"a", false},         {"a>=b", false},        {"a==\x81>", false}, {"a==\x81>>", true},
+      {"", false},          {"a!=\x83\x3e", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CharClass classes[64];
+    ClassifyText(c.text, classes, 64);
+    char left[EngineSettings::kLineCapacity];
+    char right[EngineSettings::kLineCapacity];
+    int32_t position = 0;
+    ConditionOperator op = ConditionOperator::Equal;
+    bool closed = !c.closed;
+    ParseCondition(c.text, classes, position, left, right, op, &closed);
+    EXPECT_EQ(closed, c.closed);
+  }
+}
