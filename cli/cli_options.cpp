@@ -154,6 +154,11 @@ const Option kOptions[] = {
      "save nothing, whatever statistics file exists: with\n"
      "--seed, the same stories every time, on every machine",
      "--fresh --seed 1 --scenario my.scn"},
+    {nullptr, "--trace", nullptr, kStory, SetFlag<&CliOptions::trace>,
+     "also write each story's events to standard error, one\n"
+     "line each, beginning FILE:LINE: with the scenario line\n"
+     "it comes from; the stories are unchanged",
+     "--trace --fresh --seed 7"},
     {nullptr, "--scenario", "NAME|FILE", kAnyMode, SetText<&CliOptions::scenario>,
      "use a scenario other than the built-in one: NAME (no\n"
      "\"/\", no .scn, no such file here) is the installed\n"

@@ -27,6 +27,7 @@ struct CliOptions {
   std::optional<std::string> statsPath;  // --stats FILE
   bool noSave = false;                   // --no-save
   bool fresh = false;                    // --fresh: an empty history, nothing read or saved
+  bool trace = false;                    // --trace: each story's events on standard error
   std::optional<std::string> scenario;   // --scenario NAME|FILE (the file, once located)
   int64_t stories = 1000;                // --stories N of --lint, at least 1
   bool help = false;                     // -h, --help

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "cli/scenario_hint.h"
 #include "cli/seen.h"
 #include "cli/story_text.h"
+#include "cli/trace.h"
 #include "engine/engine.h"
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
@@ -121,8 +123,15 @@ int Generate(const CliOptions& o, const std::string& startName) {
   StartEngine(SeedTime(o));
   bool written = true;
   std::string out;
+  std::optional<StoryTrace> trace;
+  if (o.trace) {
+    trace.emplace(o.scenario ? *o.scenario : kBuiltinScenarioFile, stderr);
+    runObserver = &*trace;
+  }
   for (int64_t i = 0; i < o.count && written; ++i) {
+    if (trace) trace->BeginStory(i + 1, startName);
     GenerateStory(startName.c_str());
+    if (trace) trace->EndStory(LastRunEnd());
     out.clear();
     AppendStoryText(
         std::string_view(storyBuffer.text, strnlen(storyBuffer.text, sizeof storyBuffer.text)),
@@ -130,6 +139,7 @@ int Generate(const CliOptions& o, const std::string& startName) {
     if (i + 1 < o.count) out += StorySeparator(o.raw);
     written = WriteOut(out);
   }
+  runObserver = nullptr;
   // Stories that never reached their reader are not counted as seen.
   const bool delivered = std::fflush(stdout) == 0 && written;
   if (delivered && !o.noSave && !o.fresh) SaveStatistics();

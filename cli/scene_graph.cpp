@@ -78,6 +78,12 @@ int32_t LineSourceLine(int32_t n, int32_t index) {
   return sceneSources[n - 1].lines[index];
 }
 
+int32_t BranchSourceLine(int32_t n, int32_t record) {
+  if (sceneSources == nullptr) return 0;
+  const SceneSource& source = sceneSources[n - 1];
+  return source.branches != nullptr ? source.branches[record] : source.sceneLine;
+}
+
 std::string SceneNameUtf8(int32_t n) {
   std::string name;
   Cp932ToUtf8ForDisplay(sceneNames[n - 1], name);

@@ -35,5 +35,8 @@ std::vector<bool> ReachableScenes(const std::vector<SceneCall>& calls);
 int32_t SceneSourceLine(int32_t n);
 // The source line of line index of scene n, or 0 when the table has no source.
 int32_t LineSourceLine(int32_t n, int32_t index);
+// The source line of record of scene n's block (its "@branch"), or the scene's
+// "@scene" line when the scene has no "@branch"; 0 when the table has no source.
+int32_t BranchSourceLine(int32_t n, int32_t record);
 // Scene n's name in UTF-8.
 std::string SceneNameUtf8(int32_t n);

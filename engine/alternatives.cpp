@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/random.h"
+#include "engine/run_observer.h"
 #include "engine/work_budget.h"
 #include "text/byte_class.h"
 
@@ -109,20 +110,30 @@ int CountSeparators(const char* text, const CharClass* classes, char separator) 
   return count;
 }
 
-int PickAlternative(const char* text, char* result) {
+namespace {
+
+// PickAlternative, telling an observer whether the text is a group's contents.
+void Pick(const char* text, char* result, bool group) {
   if (!HoldsByte(text, '|')) {  // no separator: nothing to count, nothing drawn
     CopyText(text, result);
-    return 0;
+    return;
   }
   ChargeWork(kScansPerPick * static_cast<int64_t>(strnlen(text, kTextSize)));
   ClassifyText(text, pickClasses, kTextSize);
   const int32_t k = CountSeparators(text, pickClasses, '|');
   if (k == 0) {
     CopyText(text, result);
-    return 0;
+    return;
   }
   const int32_t pick = DrawRandom() * (k + 1) / (kRandomMax + 1);
   CopyAlternative(text, pick, result);
+  if (runObserver != nullptr) runObserver->AlternativeTaken(pick, k + 1, result, group);
+}
+
+}  // namespace
+
+int PickAlternative(const char* text, char* result) {
+  Pick(text, result, false);
   return 0;
 }
 
@@ -151,7 +162,7 @@ void ExpandGroupsOnce(const char* source, const CharClass* classes, char* result
     if (single && source[i] == ']') --q;
     if (single && source[i] == '(' && q == 0) {
       i = ReadGroup(source, classes, i + 1, q);
-      PickAlternative(groupContents, groupChoice);
+      Pick(groupContents, groupChoice, true);
       for (int32_t c = 0; groupChoice[c] != '\0' && n < kTextSize - 1; ++c) {
         result[n++] = groupChoice[c];
       }

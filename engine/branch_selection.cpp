@@ -2,6 +2,7 @@
 
 #include "engine/conditions.h"
 #include "engine/random.h"
+#include "engine/run_observer.h"
 #include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/text_scan.h"
@@ -54,7 +55,11 @@ bool ConditionAllows(const char* const* condition) {
   int32_t position = 0;
   ConditionOperator op = ConditionOperator::None;
   ParseCondition(conditionText, conditionClasses, position, leftOperand, rightOperand, op);
-  return ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
+  const bool holds = ConditionHolds(op, CompareOperands(leftOperand, rightOperand)) == 1;
+  if (runObserver != nullptr) {
+    runObserver->ConditionEvaluated(ConditionSite::Branch, leftOperand, op, rightOperand, holds);
+  }
+  return holds;
 }
 
 bool Qualifies(const Choice& c, int32_t k, int32_t maxPriority, int32_t minVisits) {
@@ -112,7 +117,9 @@ int32_t ChooseBranch(const SceneRecord* block) {
   if (pick < 0) pick = 0;
   for (int32_t k = 0; k < c.records; ++k) {
     if (!Qualifies(c, k, maxPriority, minVisits)) continue;
-    if (pick-- == 0) return block[k].target;
+    if (pick-- != 0) continue;
+    if (runObserver != nullptr) runObserver->BranchDrawn(k, ties, r);
+    return block[k].target;
   }
   return 0;
 }

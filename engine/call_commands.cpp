@@ -142,7 +142,13 @@ bool NextCallAlternative(const char* line, const CharClass* classes, int32_t& p,
 
 bool CallAlternativeApplies(const CallAlternative& alternative) {
   if (!alternative.conditional) return true;
-  return ConditionHolds(alternative.op, CompareOperands(alternative.left, alternative.right)) == 1;
+  const bool holds =
+      ConditionHolds(alternative.op, CompareOperands(alternative.left, alternative.right)) == 1;
+  if (runObserver != nullptr) {
+    runObserver->ConditionEvaluated(ConditionSite::Call, alternative.left, alternative.op,
+                                    alternative.right, holds);
+  }
+  return holds;
 }
 
 int32_t ChooseCallAlternative(const CallAlternative* alternatives, int32_t count,

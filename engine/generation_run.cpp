@@ -92,11 +92,15 @@ bool EndScene(Position& at) {
   at.block->cursor = 0;
   CountVisit(at.scene);
   int32_t next = ChooseBranch(at.block);
-  if (next != 0 && runObserver != nullptr) runObserver->BranchTaken(at.scene, next);
+  if (runObserver != nullptr) {
+    runObserver->SceneEnded(at.scene, next);
+    if (next != 0) runObserver->BranchTaken(at.scene, next);
+  }
   if (next == kEndScene) return false;
   if (next == 0) {
     SceneRecord* callerBlock = nullptr;
     next = PopCall(&callerBlock);
+    if (runObserver != nullptr) runObserver->Returned(next);
     if (next == kEndScene) return false;
     if (next == 0) next = kFinishedScene;
   }
@@ -153,6 +157,7 @@ bool ProcessLine(const LineFacts& line, Position& at) {
   }
   CallModifier modifier = kCall;
   const int32_t scene = CallOf(line, modifier);
+  if (scene != 0 && runObserver != nullptr) runObserver->CallChosen(scene, modifier);
   if (scene < 0 || scene > InstalledSceneCount()) return true;
   if (modifier != kCall) {
     if (scene > 0) ApplySceneModifier(modifier, scene);

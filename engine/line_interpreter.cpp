@@ -137,6 +137,10 @@ void InterpretCondition(LineScan& s) {
   ConditionOperator op = ConditionOperator::None;
   ParseCondition(s.line, s.classes, s.position, leftOperand, rightOperand, op);
   s.conditionOpen = ConditionHolds(op, CompareOperands(leftOperand, rightOperand));
+  if (runObserver != nullptr) {
+    runObserver->ConditionEvaluated(ConditionSite::Line, leftOperand, op, rightOperand,
+                                    s.conditionOpen != 0);
+  }
   if (s.At() != '\0') InterpretVisibleByte(s);
 }
 

@@ -173,6 +173,7 @@ int AssignVariable(const char* writtenName, const char* value) {
   VariableStore& s = variableStore;
   if (numeric) {
     if (value[0] != '%') ReadDecimal(value, s.number[slot]);
+    if (runObserver != nullptr) runObserver->VariableChanged(writtenName, slot);
     return 1;
   }
   if (value[0] != '%') {
@@ -183,6 +184,7 @@ int AssignVariable(const char* writtenName, const char* value) {
         !HoldsByteWithRole(std::string_view(s.value[slot], length), kAlternative);
   }
   WriteTrace(kTraceAssigned, writtenName, value);
+  if (runObserver != nullptr) runObserver->VariableChanged(writtenName, slot);
   return 1;
 }
 
@@ -191,6 +193,7 @@ int AddToVariable(const char* writtenName, double number) {
   const int slot = FindOrCreate(writtenName + 1);
   if (slot < 0) return 0;
   variableStore.number[slot] += number;
+  if (runObserver != nullptr) runObserver->VariableChanged(writtenName, slot);
   return 1;
 }
 

@@ -353,7 +353,10 @@ LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
     records_.push_back(SceneRecord{});
     names_.push_back(texts_.emplace_back(s.name).c_str());
     const std::vector<int32_t>& lines = lineSources_.emplace_back(s.lineSources);
-    sources_.push_back(SceneSource{s.sourceLine, lines.empty() ? nullptr : lines.data()});
+    std::vector<int32_t>& branches = lineSources_.emplace_back();
+    for (const ScenarioBranch& b : s.branches) branches.push_back(b.sourceLine);
+    sources_.push_back(SceneSource{s.sourceLine, lines.empty() ? nullptr : lines.data(),
+                                   branches.empty() ? nullptr : branches.data()});
   }
   headers_.push_back(nullptr);
   names_.push_back(nullptr);

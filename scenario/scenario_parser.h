@@ -77,9 +77,9 @@ class LoadedSceneTable {
   const char* const* List(const std::vector<std::string>& texts);
   const char* const* ListOfOne(const std::string& text);
 
-  std::deque<std::string> texts_;               // every text, stable in place
-  std::deque<std::vector<const char*>> lists_;  // null-terminated lists
-  std::deque<std::vector<int32_t>> lineSources_;
+  std::deque<std::string> texts_;                 // every text, stable in place
+  std::deque<std::vector<const char*>> lists_;    // null-terminated lists
+  std::deque<std::vector<int32_t>> lineSources_;  // and the branch records' lines
   std::vector<SceneSource> sources_;
   std::vector<SceneRecord> records_;
   std::vector<SceneRecord*> headers_;

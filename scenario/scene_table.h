@@ -23,6 +23,8 @@ struct SceneRecord {
 struct SceneSource {
   int32_t sceneLine;     // the scene's "@scene" line
   const int32_t* lines;  // one entry per scenario line, in textLines order; null without lines
+  // One entry per "@branch", in block record order; null without any.
+  const int32_t* branches = nullptr;
 };
 
 struct SceneTable {
