@@ -3,6 +3,7 @@
 // that does not load ending the start with a message.
 #include "app/scenario_option.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "app_fixture.h"
@@ -80,4 +81,14 @@ TEST_F(ScenarioOption, AScenarioThatDoesNotLoadEndsTheStartWithAMessage) {
     EXPECT_EQ(engineSettings.statisticsPath, kDefaultStatisticsPath);
   }
   EXPECT_FALSE(QFileInfo::exists(WorkPath("vellmoras_e.dat")));
+}
+
+TEST_F(ScenarioOption, TheWindowShowsASaltmereStory) {
+  ASSERT_TRUE(Start({"--scenario", VELLMORAS_SALTMERE_SOURCE}));
+  EXPECT_EQ(Window()->windowTitle(), "Vellmoras");
+  EXPECT_EQ(ViewText(), Story());
+  EXPECT_NE(ViewText().find("  1."), std::string::npos);
+  Window()->resize(900, 640);
+  QDir().mkpath(VELLMORAS_SCREENSHOT_DIR);
+  EXPECT_TRUE(Window()->grab().save(VELLMORAS_SCREENSHOT_DIR "/saltmere_window.png"));
 }
