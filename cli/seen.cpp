@@ -1,8 +1,9 @@
 #include "cli/seen.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "cli/scene_graph.h"
@@ -47,14 +48,47 @@ std::string BranchLine(int32_t target, size_t nameColumn) {
   if (!IsRecorded(target)) return line + RightAligned("-", kVisitsColumn) + "  not recorded\n";
   const int32_t visits = sceneState.visits[target - 1];
   line += RightAligned(std::to_string(visits), kVisitsColumn);
+  if (visits < 0) return line + "  below 0: the file was edited\n";
   return line + (visits == 0 ? "  never seen\n" : "\n");
 }
 
-std::string FileLine(const std::string& path, bool read) {
-  std::string line = "Statistics file: " + path;
-  if (read) return line + "\n";
-  if (::access(path.c_str(), F_OK) != 0) return line + " (none yet: no story told)\n";
-  return line + " (not this scenario's statistics: shown as an empty history)\n";
+// What the file at path was found to be, when it gave no history.
+std::string FileTrouble(const StatisticsLoad& load) {
+  switch (load.state) {
+    case StatisticsFileState::kRead:
+      return {};
+    case StatisticsFileState::kMissing:
+      return " (none yet: no story told)";
+    case StatisticsFileState::kBad:
+      return " (not this scenario's statistics: shown as an empty history)";
+    case StatisticsFileState::kUnreadable:
+      return std::string(" (cannot be read: ") + std::strerror(load.error) +
+             "; shown as an empty history)";
+    case StatisticsFileState::kNotRegular:
+      break;
+  }
+  const char* what = "a symbolic link to nothing";
+  if (S_ISDIR(load.mode)) what = "a folder";
+  if (S_ISFIFO(load.mode)) what = "a FIFO";
+  if (S_ISSOCK(load.mode)) what = "a socket";
+  if (S_ISCHR(load.mode) || S_ISBLK(load.mode)) what = "a device";
+  return std::string(" (") + what + ", not a statistics file: not read; shown as an empty history)";
+}
+
+std::string FileLine(const std::string& path) {
+  const StatisticsLoad& load = lastStatisticsLoad;
+  std::string line = "Statistics file: " + path + FileTrouble(load) + "\n";
+  if (load.journals > 0) {
+    line += "Journals: " + std::to_string(load.journals) +
+            " of saves made without the lock, counted here (the next save that has the lock "
+            "adds them to the file)\n";
+  }
+  return line;
+}
+
+// A count below 0 comes only from a file edited by hand; it is shown as it is.
+std::string Count(int32_t value) {
+  return std::to_string(value) + (value < 0 ? " (below 0: the file was edited)" : "");
 }
 
 }  // namespace
@@ -62,7 +96,7 @@ std::string FileLine(const std::string& path, bool read) {
 std::string HistoryReport(const std::string& path) {
   engineSettings.statisticsPath.clear();
   StartEngine(0);  // counts the scenes; the time seeds nothing that is used
-  const bool read = LoadStatistics(path.c_str());
+  LoadStatistics(path.c_str());
   const std::vector<bool> reached = ReachableScenes(ListSceneCalls());
   std::vector<int32_t> points;
   size_t nameColumn = kMinNameColumn;
@@ -73,7 +107,7 @@ std::string HistoryReport(const std::string& path) {
       nameColumn = std::max(nameColumn, std::min(kMaxNameColumn, DisplayWidth(SceneNameUtf8(t))));
     }
   }
-  std::string text = FileLine(path, read);
+  std::string text = FileLine(path);
   for (int32_t n : points) {
     text += '\n';
     text += SceneNameUtf8(n);
@@ -87,7 +121,7 @@ std::string HistoryReport(const std::string& path) {
     ++recorded;
     if (sceneState.visits[n - 1] > 0) ++seen;
   }
-  return text + "\nStories told: " + std::to_string(sceneState.visits[kStartScene - 1]) +
+  return text + "\nStories told: " + Count(sceneState.visits[kStartScene - 1]) +
          "\nScenes seen: " + std::to_string(seen) + " of the " + std::to_string(recorded) +
          " that scene 1 reaches\n";
 }

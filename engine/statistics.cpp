@@ -6,41 +6,53 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/scene_state.h"
 #include "engine/settings.h"
+#include "engine/statistics_journal.h"
 #include "engine/statistics_records.h"
+#include "files/derived_names.h"
 #include "files/file_lock.h"
 #include "files/file_replace.h"
+#include "files/journal_files.h"
 #include "files/statistics_notes.h"
 #include "scenario/scene_table.h"
 
 int32_t statisticsRecordCount = 0;
+StatisticsLoad lastStatisticsLoad;
 
 namespace {
 
-// Beside the statistics file: its lock, and the copy of a file that was no
-// statistics file.
+// Beside the statistics file: its lock, and the copies of files that were no
+// statistics file (NAME.bad, then NAME.bad.1 up to this many).
 constexpr char kLockSuffix[] = ".lock";
 constexpr char kBadSuffix[] = ".bad";
+constexpr int kBadCopyLimit = 99;
 // Permission bits that let someone write a file.
 constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
+// Times a save opens the path again when it came to name another file while the
+// save waited for the lock.
+constexpr int kOpenAttempts = 3;
 
 // A process in which StartEngine never ran must not replace a stored file.
 bool engineStarted = false;
 
-// Each stored scene's visits as this process last read them from the file or wrote
-// them to it: what it has added since is its own visits minus these.
+// Each stored scene's visits as this process last read them (file and journals) or
+// wrote them: what it has added since is its own visits minus these.
 int32_t loadedVisits[kMaxScenes];
+// The part of loadedVisits that journals beside the file held.
+int32_t loadedJournalVisits[kMaxScenes];
 
 // The file's records as read, and then the records a save writes.
 StoredCounters fileCounters;
 
 void Note(StatisticsNoteKind kind, const std::string& path, int error = 0,
-          const std::string& keptAs = {}) {
-  AddStatisticsNote({kind, path, keptAs, error});
+          const std::string& keptAs = {}, const std::string& other = {}, int64_t count = 0) {
+  AddStatisticsNote({kind, path, keptAs, error, other, count});
 }
 
 int32_t ClampToCounter(int64_t value) {
@@ -49,82 +61,101 @@ int32_t ClampToCounter(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
-// Reads the regular file open at fd into fileCounters. When it does not read as
-// this scenario's statistics and badCopy is not empty, its bytes are first copied
-// there. Returns whether it read; error is the copy's errno, or 0.
-bool ReadOpenFile(const OpenedFile& opened, const std::string& badCopy, int& error) {
-  error = 0;
-  std::FILE* file = ::fdopen(opened.fd, "r");
+// Reads the regular file open at fd, from its start, into counters.
+bool ReadRecordsAt(int fd, StoredCounters& counters) {
+  const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+  std::FILE* file = copy < 0 ? nullptr : ::fdopen(copy, "r");
   if (file == nullptr) {
-    error = errno;
-    ::close(opened.fd);
+    if (copy >= 0) ::close(copy);
     return false;
   }
-  const bool good = ReadStatisticsRecords(file, statisticsRecordCount, fileCounters);
-  if (!good && !badCopy.empty()) error = CopyFileTo(::fileno(file), opened.info, badCopy);
+  const bool good = ::lseek(copy, 0, SEEK_SET) == 0 &&
+                    ReadStatisticsRecords(file, statisticsRecordCount, counters);
   std::fclose(file);
   return good;
 }
 
-// The save may go ahead: the path is missing or a regular file with a write bit
-// that this process may write, in a folder it may write. Otherwise notes why not.
-bool MayReplace(const std::string& path, const std::string& target) {
-  struct stat info {};
-  if (::stat(target.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) return Note(StatisticsNoteKind::kNotRegularFile, path), false;
-    if ((info.st_mode & kAnyWriteBit) == 0 ||
-        ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-      return Note(StatisticsNoteKind::kReadOnlyFile, path), false;
-    }
-  } else if (errno != ENOENT) {
-    return Note(StatisticsNoteKind::kSaveFailed, path, errno), false;
+// A temporary of a killed save is ours when it holds statistics or a journal of
+// this scenario.
+bool IsOurContent(int fd) {
+  static StoredCounters scratch;
+  static int32_t visits[kMaxScenes];
+  return ReadRecordsAt(fd, scratch) || AddStatisticsJournal(fd, statisticsRecordCount, visits);
+}
+
+// Adds the visits of file's journals to visits. With foldable set, only journals
+// this process may remove, which it collects there; otherwise all. Returns how
+// many were added.
+int64_t AddJournals(const FileInFolder& file, int32_t* visits, std::vector<JournalFile>* foldable) {
+  size_t found = 0;
+  std::vector<JournalFile> journals = OpenJournals(file, kJournalReadLimit, found);
+  int64_t added = 0;
+  for (JournalFile& journal : journals) {
+    if (foldable != nullptr && !journal.removable) continue;
+    if (!AddStatisticsJournal(journal.fd.get(), statisticsRecordCount, visits)) continue;
+    ++added;
+    if (foldable != nullptr) foldable->push_back(std::move(journal));
   }
-  const std::string folder = FolderPrefix(target);
-  if (::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    const int error = errno;
-    const bool readOnly = error == EACCES || error == EPERM || error == EROFS;
-    Note(readOnly ? StatisticsNoteKind::kReadOnlyFolder : StatisticsNoteKind::kSaveFailed, path,
-         error);
-    return false;
+  return added;
+}
+
+// The counters as written (or read) become this process's own and what it has
+// loaded; visits of journals left beside the file are counted on top.
+void AdoptFileCounters(const int32_t* journalVisits) {
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    const int32_t visits = ClampToCounter(int64_t{fileCounters.visits[i]} + journalVisits[i]);
+    SetStoredCounters(i + 1, visits, fileCounters.saveCount[i]);
+    loadedVisits[i] = visits;
+    loadedJournalVisits[i] = journalVisits[i];
   }
-  return true;
+}
+
+// The file may be written by this process: a regular file with a write bit, that
+// the process may write, or a missing one. Otherwise notes why not.
+bool MayWrite(const std::string& path, const FileInFolder& file) {
+  switch (file.kind) {
+    case FileKind::kRegular:
+      if ((file.info.st_mode & kAnyWriteBit) == 0 ||
+          ::faccessat(file.folder.get(), file.name.c_str(), W_OK,
+                      AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
+        return Note(StatisticsNoteKind::kReadOnlyFile, path), false;
+      }
+      return true;
+    case FileKind::kMissing:
+      return true;
+    case FileKind::kDanglingLink:
+      return Note(StatisticsNoteKind::kDanglingLink, path), false;
+    case FileKind::kOther:
+      return Note(StatisticsNoteKind::kNotRegularFile, path), false;
+    case FileKind::kError:
+      break;
+  }
+  return Note(StatisticsNoteKind::kSaveFailed, path, file.error), false;
 }
 
 // Puts into fileCounters what the file holds now; a missing file, or one that is
 // no statistics file (kept beside it first), counts as holding what this process
-// loaded, so that the save writes its own counters. Fills old with the file's
-// status and returns true when it exists. False, with a note, when the save must
-// not go on: the path is no longer a file, or cannot be read or kept.
-bool ReadFileToMerge(const std::string& path, const std::string& target, bool& exists,
-                     struct stat& old) {
-  const OpenedFile opened = OpenRegularFile(target);
-  exists = opened.kind == FileKind::kRegular;
-  if (opened.kind == FileKind::kOther) {
-    return Note(StatisticsNoteKind::kNotRegularFile, path), false;
-  }
-  if (opened.kind == FileKind::kError) {
-    return Note(StatisticsNoteKind::kSaveFailed, path, opened.error), false;
-  }
-  bool good = false;
-  if (exists) {
-    old = opened.info;
-    const std::string badCopy = SiblingPath(target, kBadSuffix);
-    int error = 0;
-    good = ReadOpenFile(opened, badCopy, error);
+// loaded less the journals', so that the save writes its own counters. False, with
+// a note, when the save must not go on: a bad file cannot be kept.
+bool ReadFileToMerge(const std::string& path, const FileInFolder& file) {
+  if (file.kind == FileKind::kRegular) {
+    if (ReadRecordsAt(file.fd.get(), fileCounters)) return true;
+    std::string copy;
+    const int error = KeepCopyBeside(file, kBadSuffix, kBadCopyLimit, copy);
+    const std::string shown = FolderPrefix(path) + DerivedName(file.name, kBadSuffix);
+    if (error == EEXIST) return Note(StatisticsNoteKind::kBadCopiesFull, path, 0, shown), false;
     if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error), false;
-    if (!good) Note(StatisticsNoteKind::kKeptAsBad, path, 0, badCopy);
+    Note(StatisticsNoteKind::kKeptAsBad, path, 0, FolderPrefix(path) + copy);
   }
-  if (!good) {
-    for (int32_t i = 0; i < statisticsRecordCount; ++i) {
-      fileCounters.visits[i] = loadedVisits[i];
-      fileCounters.saveCount[i] = sceneState.saveCount[i];
-    }
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    fileCounters.visits[i] = ClampToCounter(int64_t{loadedVisits[i]} - loadedJournalVisits[i]);
+    fileCounters.saveCount[i] = sceneState.saveCount[i];
   }
   return true;
 }
 
-// Per stored scene: the file's visits plus what this process added since it
-// loaded, and the file's saveCount plus one.
+// Per stored scene: what fileCounters holds (the file and the journals folded in)
+// plus what this process added since it loaded, and the file's saveCount plus one.
 void MergeOwnVisits() {
   for (int32_t i = 0; i < statisticsRecordCount; ++i) {
     const int64_t added = int64_t{sceneState.visits[i]} - loadedVisits[i];
@@ -133,35 +164,103 @@ void MergeOwnVisits() {
   }
 }
 
-// The file's counters, as read or as written, become this process's own and what
-// it has loaded.
-void AdoptFileCounters() {
+// Without the lock: what this process added since it loaded goes to a new journal
+// beside the file, and counts as saved.
+void SaveToJournal(const std::string& path, const FileInFolder& file, int lockError,
+                   const std::string& lockName) {
+  int32_t added[kMaxScenes] = {};
+  bool any = false;
   for (int32_t i = 0; i < statisticsRecordCount; ++i) {
-    SetStoredCounters(i + 1, fileCounters.visits[i], fileCounters.saveCount[i]);
-    loadedVisits[i] = fileCounters.visits[i];
+    added[i] = ClampToCounter(int64_t{sceneState.visits[i]} - loadedVisits[i]);
+    any = any || added[i] > 0;
+  }
+  const std::string lockShown = FolderPrefix(path) + lockName;
+  if (!any) return Note(StatisticsNoteKind::kSaveFailed, path, lockError);
+  std::string journal;
+  const int error = WriteJournal(
+      file,
+      [&added](std::FILE* out) {
+        return WriteStatisticsJournal(out, statisticsRecordCount, added);
+      },
+      journal);
+  if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error);
+  for (int32_t i = 0; i < statisticsRecordCount; ++i) {
+    loadedVisits[i] = sceneState.visits[i];
+    loadedJournalVisits[i] = ClampToCounter(int64_t{loadedJournalVisits[i]} + added[i]);
+  }
+  Note(StatisticsNoteKind::kSavedToJournal, path, lockError, FolderPrefix(path) + journal,
+       lockShown);
+  size_t waiting = 0;
+  OpenJournals(file, 0, waiting);
+  if (static_cast<int64_t>(waiting) >= kJournalsBeforeNote) {
+    Note(StatisticsNoteKind::kJournalsWaiting, path, 0, {}, {}, static_cast<int64_t>(waiting));
   }
 }
 
-// Saves to target (path with its links followed) while holding its lock, or
-// without it when it cannot be had.
-void SaveTo(const std::string& path, const std::string& target) {
-  FileLock lock;
-  const std::string lockPath = HelperStem(target) + kLockSuffix;
-  if (const int error = lock.Acquire(lockPath, engineSettings.statisticsLockWait); error != 0) {
-    Note(StatisticsNoteKind::kLockNotHad, path, error, lockPath);
-  } else {  // the copy of a bad file is written through temporaries of its own name
-    RemoveStaleTemporaries(target);
-    RemoveStaleTemporaries(SiblingPath(target, kBadSuffix));
-  }
-  bool exists = false;
-  struct stat old {};
-  if (!ReadFileToMerge(path, target, exists, old)) return;
+// True when the lock file could not be made because the folder may not be written.
+bool FolderRefusesLockFile(int error) {
+  return error == EACCES || error == EPERM || error == EROFS;
+}
+
+// Writes the merged counters, with the locks held; the journals folded in are
+// removed once the file holds them.
+void WriteLocked(const std::string& path, const FileInFolder& file, bool inPlace) {
+  RemoveStaleTemporaries(file, IsOurContent);
+  if (!ReadFileToMerge(path, file)) return;
+  std::vector<JournalFile> folded;
+  AddJournals(file, fileCounters.visits, &folded);
   MergeOwnVisits();
-  const int error = ReplaceFile(target, exists ? &old : nullptr, [](std::FILE* file) {
-    return WriteStatisticsRecords(file, statisticsRecordCount, fileCounters);
-  });
+  const auto write = [](std::FILE* out) {
+    return WriteStatisticsRecords(out, statisticsRecordCount, fileCounters);
+  };
+  const int error =
+      inPlace || MustRewriteInPlace(file) ? RewriteInPlace(file, write) : ReplaceFile(file, write);
+  if (error == kFileChanged) return Note(StatisticsNoteKind::kFileChanged, path);
   if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error);
-  AdoptFileCounters();
+  for (const JournalFile& journal : folded) RemoveJournal(file, journal);
+  int32_t remaining[kMaxScenes] = {};
+  AddJournals(file, remaining, nullptr);
+  AdoptFileCounters(remaining);
+}
+
+// True when both name the same folder and name.
+bool SamePlace(const FileInFolder& a, const FileInFolder& b) {
+  struct stat one {};
+  struct stat two {};
+  return a.name == b.name && ::fstat(a.folder.get(), &one) == 0 &&
+         ::fstat(b.folder.get(), &two) == 0 && one.st_dev == two.st_dev && one.st_ino == two.st_ino;
+}
+
+// One attempt at the save of the file first opened at path: false when the path came
+// to lead elsewhere while the save waited for its lock, so that it is tried again.
+bool SaveOpened(const std::string& path, const FileInFolder& first) {
+  const std::string lockName = DerivedName(first.name, kLockSuffix);
+  FileLock lock;
+  int error = lock.Acquire(first.folder.get(), lockName, engineSettings.statisticsLockWait);
+  if (error != 0 && FolderRefusesLockFile(error) && first.kind == FileKind::kRegular) {
+    // No lock file can be made: the file itself is locked, and written in place.
+    FileLock own;
+    error = own.AcquireOn(first.fd.get(), false, engineSettings.statisticsLockWait);
+    if (error != 0) return SaveToJournal(path, first, error, lockName), true;
+    if (!StillThere(first)) return false;
+    WriteLocked(path, first, true);
+    return true;
+  }
+  if (error != 0) return SaveToJournal(path, first, error, lockName), true;
+  // Under the lock no other save replaces the file: it is opened again as it is now.
+  const FileInFolder file = OpenInFolder(path);
+  if (!SamePlace(first, file)) return false;
+  if (!MayWrite(path, file)) return true;
+  // The file itself is locked too, so that a save that could only lock the file is
+  // excluded, and loads (which take a shared lock on it) never read it half written.
+  FileLock own;
+  if (file.kind == FileKind::kRegular) {
+    error = own.AcquireOn(file.fd.get(), false, engineSettings.statisticsLockWait);
+    if (error != 0) return SaveToJournal(path, file, error, lockName), true;
+    if (!StillThere(file)) return false;
+  }
+  WriteLocked(path, file, false);
+  return true;
 }
 
 }  // namespace
@@ -174,19 +273,44 @@ void StartStatistics() {
 }
 
 // The file is taken whole or not at all: a short, long or unreadable file leaves
-// every counter at 0. A path that is not a regular file is not even opened.
+// every counter at 0 (but for the journals'). A path that is not a regular file is
+// not even opened.
 bool LoadStatistics(const char* path) {
   ClearStoredCounters();
   for (int32_t& loaded : loadedVisits) loaded = 0;
-  std::string target;
-  if (path == nullptr || path[0] == '\0' || ResolveLinks(path, target) != 0) return false;
-  const OpenedFile opened = OpenRegularFile(target);
-  if (opened.kind == FileKind::kOther) Note(StatisticsNoteKind::kNotRegularFile, path);
-  if (opened.kind != FileKind::kRegular) return false;
-  int error = 0;
-  if (!ReadOpenFile(opened, std::string(), error)) return false;
-  AdoptFileCounters();
-  return true;
+  for (int32_t& loaded : loadedJournalVisits) loaded = 0;
+  lastStatisticsLoad = StatisticsLoad{};
+  std::memset(&fileCounters, 0, sizeof fileCounters);
+  if (path == nullptr || path[0] == '\0') return false;
+  const FileInFolder file = OpenInFolder(path);
+  StatisticsLoad& load = lastStatisticsLoad;
+  switch (file.kind) {
+    case FileKind::kOther:
+      Note(StatisticsNoteKind::kNotRegularFile, path);
+      load = {StatisticsFileState::kNotRegular, 0, file.info.st_mode & S_IFMT, 0};
+      return false;
+    case FileKind::kDanglingLink:
+      load.state = StatisticsFileState::kNotRegular;
+      return false;
+    case FileKind::kError:
+      load = {StatisticsFileState::kUnreadable, file.error, 0, 0};
+      return false;
+    case FileKind::kMissing:
+    case FileKind::kRegular:
+      break;
+  }
+  bool read = false;
+  if (file.kind == FileKind::kRegular) {
+    FileLock shared;  // a save that writes in place holds it exclusively
+    shared.AcquireOn(file.fd.get(), true, engineSettings.statisticsLockWait);
+    read = ReadRecordsAt(file.fd.get(), fileCounters);
+    load.state = read ? StatisticsFileState::kRead : StatisticsFileState::kBad;
+    if (!read) std::memset(&fileCounters, 0, sizeof fileCounters);
+  }
+  int32_t journals[kMaxScenes] = {};
+  load.journals = AddJournals(file, journals, nullptr);
+  AdoptFileCounters(journals);
+  return read;
 }
 
 // Every step up to the rename leaves the old file as it was; the counters change
@@ -196,9 +320,10 @@ void SaveStatistics() {
   if (!engineStarted || statisticsRecordCount == 0) return;
   const std::string& path = engineSettings.statisticsPath;
   if (path.empty()) return;
-  std::string target;
-  if (const int error = ResolveLinks(path, target); error != 0) {
-    return Note(StatisticsNoteKind::kSaveFailed, path, error);
+  for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+    const FileInFolder file = OpenInFolder(path);
+    if (!MayWrite(path, file)) return;
+    if (SaveOpened(path, file)) return;
   }
-  if (MayReplace(path, target)) SaveTo(path, target);
+  Note(StatisticsNoteKind::kFileChanged, path);
 }

@@ -1,54 +1,67 @@
 #include "files/file_replace.h"
 
+#include <acl/libacl.h>
+#include <attr/libattr.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
+
+#include "files/derived_names.h"
 
 namespace {
 
-// Symbolic links followed in a row before a path counts as a loop (as the kernel's
-// own limit).
-constexpr int kLinkLimit = 40;
-// Most bytes of a link's target.
-constexpr size_t kLinkTargetLimit = PATH_MAX;
-
-// Temporary files are "<stem>.save-XXXXXX": names tried before a save gives up, and
-// the random part of each.
+// Temporary files are "<stem>.vellmoras-temp-XXXXXXXX": names tried before a save
+// gives up, the marker no person types, and the random part.
 constexpr int kTemporaryAttempts = 100;
-constexpr char kTemporaryMark[] = ".save-";
-constexpr size_t kRandomLength = 6;
+constexpr char kTemporaryMark[] = ".vellmoras-temp-";
+constexpr size_t kRandomLength = 8;
 constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-// The longest suffix a helper file of a path has: a temporary's.
-constexpr size_t kHelperSuffixLimit = sizeof kTemporaryMark - 1 + kRandomLength;
+constexpr size_t kTemporarySuffixLength = sizeof kTemporaryMark - 1 + kRandomLength;
+// A temporary unchanged for this long belongs to no save under way.
+constexpr time_t kStaleSeconds = 600;
 
 // Bytes copied at a time.
 constexpr size_t kCopyChunk = 4096;
 
 // Not the engine's random source: a save must not change the stories' sequence.
-uint64_t TemporarySeed() {
-  timespec now{};
-  ::clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
-         (static_cast<uint64_t>(::getpid()) << 40);
+uint64_t NextRandom() {
+  static uint64_t state = 0;
+  if (state == 0) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    state = static_cast<uint64_t>(now.tv_nsec) ^ (static_cast<uint64_t>(now.tv_sec) << 30) ^
+            (static_cast<uint64_t>(::getpid()) << 40) ^ 1;
+  }
+  state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+  return state >> 33;
 }
 
-// Creates a new, empty file "<stem>.save-XXXXXX" under a name no other file has:
-// O_EXCL makes another saving process or a stray file or folder of a candidate name
-// move on to the next name instead of clashing. Returns the descriptor with temp
-// set, or -1 with errno set.
-int CreateTemporary(const std::string& stem, std::string& temp) {
-  uint64_t state = TemporarySeed();
+std::string RandomLetters(size_t count) {
+  std::string letters;
+  for (size_t i = 0; i < count; ++i) letters += kLetters[NextRandom() % (sizeof kLetters - 1)];
+  return letters;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Creates a new, empty temporary file in folder under a name no other file has
+// (O_EXCL: a stray file, folder or link of that name makes it try the next name).
+// Returns the descriptor with temp set, or -1 with errno set.
+int CreateTemporary(int folder, const std::string& name, mode_t mode, std::string& temp) {
+  const std::string stem = DerivedStem(name, kTemporarySuffixLength);
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
-    temp = stem + kTemporaryMark;
-    for (size_t i = 0; i < kRandomLength; ++i) {
-      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-      temp += kLetters[(state >> 33) % (sizeof kLetters - 1)];
-    }
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    temp = stem + kTemporaryMark + RandomLetters(kRandomLength);
+    const int fd =
+        ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
@@ -56,17 +69,22 @@ int CreateTemporary(const std::string& stem, std::string& temp) {
 }
 
 // Gives the new file the old one's owner and group where this process may, then its
-// permission bits (after the owner, whose change may clear some of them).
-void TakeOwnerAndMode(int fd, const struct stat& old) {
-  if (::fchown(fd, old.st_uid, old.st_gid) != 0) {
-    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+// permission bits and access control list (after the owner, whose change may clear
+// some bits), then its extended attributes. The last two are best effort: a file
+// system without them still gets the permission bits.
+void TakeWhatTheFileIs(int fd, const FileInFolder& old) {
+  if (::fchown(fd, old.info.st_uid, old.info.st_gid) != 0) {
+    [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.info.st_gid);
   }
-  ::fchmod(fd, old.st_mode & 07777);
+  if (::perm_copy_fd(nullptr, old.fd.get(), nullptr, fd, nullptr) != 0) {
+    ::fchmod(fd, old.info.st_mode & 07777);
+  }
+  ::attr_copy_fd(nullptr, old.fd.get(), nullptr, fd, nullptr, nullptr);
 }
 
-// Fills and closes the temporary file: write, then flush and force to the disk.
-// Returns 0 or the errno of the step that failed.
-int FillTemporary(int fd, const std::function<bool(std::FILE*)>& write) {
+// Runs write on a stream over fd, then flushes and forces it to the disk; fd is
+// closed. Returns 0 or the errno of the step that failed.
+int FillAndClose(int fd, const std::function<bool(std::FILE*)>& write) {
   std::FILE* file = ::fdopen(fd, "w");
   if (file == nullptr) {
     const int error = errno;
@@ -74,143 +92,272 @@ int FillTemporary(int fd, const std::function<bool(std::FILE*)>& write) {
     return error;
   }
   errno = 0;
-  bool ok = write(file) && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+  const bool ok = write(file) && std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
   int error = ok ? 0 : (errno != 0 ? errno : EIO);
   if (std::fclose(file) != 0 && error == 0) error = errno != 0 ? errno : EIO;
   return error;
 }
 
-// Makes a rename in path's folder durable. A failure here changes nothing that a
-// reader sees.
-void SyncFolderOf(const std::string& path) {
-  const std::string prefix = FolderPrefix(path);
-  const int fd = ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
+// Gives the temporary the name target, never over anything that has the name:
+// rename without replacing, or where the file system cannot, a hard link and the
+// temporary's removal. Returns 0 or an errno (EEXIST: the name is taken).
+int NameWithoutReplacing(int folder, const std::string& temp, const std::string& target) {
+  if (::renameat2(folder, temp.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::linkat(folder, temp.c_str(), folder, target.c_str(), 0) != 0) return errno;
+  ::unlinkat(folder, temp.c_str(), 0);
+  return 0;
 }
 
-// True for a name ReplaceFile gives the temporaries of the file whose helper stem
-// has the file name stemName.
-bool IsTemporaryName(const std::string& name, const std::string& stemName) {
-  const std::string mark = stemName + kTemporaryMark;
-  if (name.size() != mark.size() + kRandomLength || name.compare(0, mark.size(), mark) != 0) {
+// The folder that holds the opened file fd and its name there: from the kernel's
+// own name for the descriptor, checked to hold the same file. Returns 0 or an errno.
+int FindFolder(FileInFolder& file, const std::string& path) {
+  char link[PATH_MAX + 1];
+  const std::string self = "/proc/self/fd/" + std::to_string(file.fd.get());
+  const ssize_t length = ::readlink(self.c_str(), link, PATH_MAX);
+  std::string real;
+  if (length > 0 && link[0] == '/') {
+    real.assign(link, static_cast<size_t>(length));
+  } else {
+    // Without /proc: only a path that is itself no link names its own folder.
+    struct stat own {};
+    if (::lstat(path.c_str(), &own) != 0 || !SameFile(own, file.info)) return ENOTSUP;
+    real = path;
+  }
+  const std::string prefix = FolderPrefix(real);
+  file.name = real.substr(prefix.size());
+  file.folder.Reset(
+      ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!file.folder.valid()) return errno;
+  return StillThere(file) ? 0 : kFileChanged;
+}
+
+// A missing file's folder is its path's own; a name that cannot be a file's ("",
+// ".", "..") is no file.
+int FindMissingFolder(FileInFolder& file, const std::string& path) {
+  const std::string prefix = FolderPrefix(path);
+  file.name = path.substr(prefix.size());
+  if (file.name.empty() || file.name == "." || file.name == "..") return EISDIR;
+  file.folder.Reset(
+      ::open(prefix.empty() ? "." : prefix.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!file.folder.valid()) return errno;
+  struct stat now {};
+  if (::fstatat(file.folder.get(), file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (S_ISLNK(now.st_mode)) return file.kind = FileKind::kDanglingLink, 0;
+    return kFileChanged;
+  }
+  return errno == ENOENT ? 0 : errno;
+}
+
+// True for a name CreateTemporary gives the temporaries of name.
+bool IsTemporaryName(const std::string& candidate, const std::string& name) {
+  const std::string mark = DerivedStem(name, kTemporarySuffixLength) + kTemporaryMark;
+  if (candidate.size() != mark.size() + kRandomLength || !candidate.starts_with(mark)) {
     return false;
   }
-  return name.find_first_not_of(kLetters, mark.size()) == std::string::npos;
+  return candidate.find_first_not_of(kLetters, mark.size()) == std::string::npos;
 }
 
 }  // namespace
 
-OpenedFile OpenRegularFile(const std::string& path) {
-  OpenedFile opened;
-  if (::stat(path.c_str(), &opened.info) != 0) {
-    opened.error = errno;
-    opened.kind = errno == ENOENT ? FileKind::kMissing : FileKind::kError;
-    return opened;
+FileInFolder OpenRegularFile(const std::string& path) {
+  FileInFolder file;
+  if (::stat(path.c_str(), &file.info) != 0) {
+    file.error = errno;
+    struct stat link {};
+    if (errno != ENOENT) {
+      file.kind = FileKind::kError;
+    } else if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+      file.kind = FileKind::kDanglingLink;
+    } else {
+      file.kind = FileKind::kMissing;
+    }
+    return file;
   }
-  if (!S_ISREG(opened.info.st_mode)) {
-    opened.kind = FileKind::kOther;
-    return opened;
+  if (!S_ISREG(file.info.st_mode)) {
+    file.kind = FileKind::kOther;
+    return file;
   }
   // Non-blocking, and checked again once open: the path may have changed since.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) {
-    opened.error = errno;
-    opened.kind = errno == ENOENT ? FileKind::kMissing : FileKind::kError;
-    return opened;
+  file.fd.Reset(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file.fd.valid()) {
+    file.error = errno;
+    file.kind = errno == ENOENT ? FileKind::kMissing : FileKind::kError;
+    return file;
   }
-  if (::fstat(fd, &opened.info) != 0 || !S_ISREG(opened.info.st_mode)) {
-    ::close(fd);
-    opened.kind = FileKind::kOther;
-    return opened;
+  if (::fstat(file.fd.get(), &file.info) != 0 || !S_ISREG(file.info.st_mode)) {
+    file.fd.Reset();
+    file.kind = FileKind::kOther;
+    return file;
   }
-  opened.fd = fd;
-  opened.kind = FileKind::kRegular;
-  return opened;
+  file.kind = FileKind::kRegular;
+  return file;
 }
 
-int ResolveLinks(const std::string& path, std::string& target) {
-  std::string current = path;
-  for (int links = 0; links <= kLinkLimit; ++links) {
-    struct stat info {};
-    if (::lstat(current.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-      target = current;
-      return 0;
-    }
-    std::string link(kLinkTargetLimit, '\0');
-    const ssize_t length = ::readlink(current.c_str(), link.data(), link.size());
-    if (length < 0) return errno;
-    if (static_cast<size_t>(length) >= link.size()) return ENAMETOOLONG;
-    link.resize(static_cast<size_t>(length));
-    current = link.starts_with('/') ? link : FolderPrefix(current) + link;
+FileInFolder OpenInFolder(const std::string& path) {
+  FileInFolder file = OpenRegularFile(path);
+  int error = 0;
+  if (file.kind == FileKind::kRegular) {
+    error = FindFolder(file, path);
+  } else if (file.kind == FileKind::kMissing) {
+    error = FindMissingFolder(file, path);
   }
-  return ELOOP;
-}
-
-std::string FolderPrefix(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string SiblingPath(const std::string& path, const std::string& suffix) {
-  const size_t folder = FolderPrefix(path).size();
-  const size_t room = kFileNameLimit > suffix.size() ? kFileNameLimit - suffix.size() : 0;
-  const size_t name = path.size() - folder;
-  return path.substr(0, folder + (name < room ? name : room)) + suffix;
-}
-
-std::string HelperStem(const std::string& path) {
-  const std::string padded = SiblingPath(path, std::string(kHelperSuffixLimit, ' '));
-  return padded.substr(0, padded.size() - kHelperSuffixLimit);
-}
-
-int ReplaceFile(const std::string& path, const struct stat* old,
-                const std::function<bool(std::FILE*)>& write) {
-  std::string temp;
-  const int fd = CreateTemporary(HelperStem(path), temp);
-  if (fd < 0) return errno;
-  if (old != nullptr) TakeOwnerAndMode(fd, *old);
-  int error = FillTemporary(fd, write);
-  if (error == 0 && std::rename(temp.c_str(), path.c_str()) != 0) error = errno;
   if (error != 0) {
-    ::unlink(temp.c_str());
+    file.kind = error == EISDIR ? FileKind::kOther : FileKind::kError;
+    file.error = error;
+    file.fd.Reset();
+  }
+  return file;
+}
+
+bool StillThere(const FileInFolder& file) {
+  struct stat now {};
+  if (::fstatat(file.folder.get(), file.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+    return errno == ENOENT && file.kind == FileKind::kMissing;
+  }
+  return file.kind == FileKind::kRegular && SameFile(now, file.info);
+}
+
+int ReplaceFile(const FileInFolder& file, const std::function<bool(std::FILE*)>& write) {
+  const int folder = file.folder.get();
+  std::string temp;
+  const int fd = CreateTemporary(folder, file.name, 0666, temp);
+  if (fd < 0) return errno;
+  if (file.kind == FileKind::kRegular) TakeWhatTheFileIs(fd, file);
+  int error = FillAndClose(fd, write);
+  if (error == 0 && !StillThere(file)) error = kFileChanged;
+  if (error == 0) {
+    if (file.kind == FileKind::kRegular) {
+      if (::renameat(folder, temp.c_str(), folder, file.name.c_str()) != 0) error = errno;
+    } else {
+      error = NameWithoutReplacing(folder, temp, file.name);
+      if (error == EEXIST) error = kFileChanged;
+    }
+  }
+  if (error != 0) {
+    ::unlinkat(folder, temp.c_str(), 0);
     return error;
   }
-  SyncFolderOf(path);
+  ::fsync(folder);  // the rename made durable; a failure here changes nothing seen
   return 0;
 }
 
-int CopyFileTo(int fd, const struct stat& info, const std::string& path) {
-  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
-  return ReplaceFile(path, &info, [fd](std::FILE* file) {
-    char chunk[kCopyChunk];
-    for (;;) {
-      const ssize_t got = ::read(fd, chunk, sizeof chunk);
-      if (got < 0 && errno == EINTR) continue;
-      if (got <= 0) return got == 0;
-      if (std::fwrite(chunk, 1, static_cast<size_t>(got), file) != static_cast<size_t>(got)) {
-        return false;
-      }
-    }
-  });
+bool MustRewriteInPlace(const FileInFolder& file) {
+  if (file.kind != FileKind::kRegular) return false;
+  if (file.info.st_nlink > 1) return true;
+  if (::faccessat(file.folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0) return true;
+  // A new file is this process's; only the superuser gives it to another owner, and
+  // only a member of a group gives it that group.
+  const bool ownerKept = file.info.st_uid == ::geteuid() || ::geteuid() == 0;
+  bool groupKept = file.info.st_gid == ::getegid() || ::geteuid() == 0;
+  if (!groupKept) {
+    gid_t groups[NGROUPS_MAX];
+    const int count = ::getgroups(NGROUPS_MAX, groups);
+    for (int i = 0; i < count && !groupKept; ++i) groupKept = groups[i] == file.info.st_gid;
+  }
+  return !ownerKept || !groupKept;
 }
 
-void RemoveStaleTemporaries(const std::string& path) {
-  const std::string stem = HelperStem(path);
-  const std::string prefix = FolderPrefix(stem);
-  const std::string stemName = stem.substr(prefix.size());
-  DIR* folder = ::opendir(prefix.empty() ? "." : prefix.c_str());
-  if (folder == nullptr) return;
+int RewriteInPlace(const FileInFolder& file, const std::function<bool(std::FILE*)>& write) {
+  char* content = nullptr;
+  size_t size = 0;
+  std::FILE* memory = ::open_memstream(&content, &size);
+  if (memory == nullptr) return errno;
+  const bool made = write(memory);
+  std::fclose(memory);
+  if (!made) {
+    std::free(content);
+    return EIO;
+  }
+  const int fd = ::openat(file.folder.get(), file.name.c_str(),
+                          O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat now {};
+  int error = 0;
+  if (fd < 0) {
+    error = errno;
+  } else if (::fstat(fd, &now) != 0 || !SameFile(now, file.info)) {
+    error = kFileChanged;
+  } else {
+    size_t done = 0;
+    while (done < size && error == 0) {
+      const ssize_t wrote = ::pwrite(fd, content + done, size - done, static_cast<off_t>(done));
+      if (wrote < 0 && errno != EINTR) error = errno;
+      if (wrote > 0) done += static_cast<size_t>(wrote);
+    }
+    if (error == 0 && ::ftruncate(fd, static_cast<off_t>(size)) != 0) error = errno;
+    if (error == 0 && ::fsync(fd) != 0) error = errno;
+  }
+  if (fd >= 0) ::close(fd);
+  std::free(content);
+  return error;
+}
+
+int CreateBeside(int folder, const std::string& name, const std::string& first, int limit,
+                 mode_t mode, const std::function<bool(std::FILE*)>& write, std::string& created) {
+  std::string temp;
+  const int fd = CreateTemporary(folder, name, mode, temp);
+  if (fd < 0) return errno;
+  ::fchmod(fd, mode);  // the umask does not narrow a copy's permissions
+  int error = FillAndClose(fd, write);
+  for (int n = 0; error == 0 && n <= limit; ++n) {
+    const std::string candidate =
+        DerivedName(name, n == 0 ? first : first + "." + std::to_string(n));
+    error = NameWithoutReplacing(folder, temp, candidate);
+    if (error == 0) {
+      created = candidate;
+      ::fsync(folder);
+      return 0;
+    }
+    if (error == EEXIST && n < limit) error = 0;
+  }
+  ::unlinkat(folder, temp.c_str(), 0);
+  return error;
+}
+
+int KeepCopyBeside(const FileInFolder& file, const std::string& first, int limit,
+                   std::string& created) {
+  const int fd = file.fd.get();
+  if (::lseek(fd, 0, SEEK_SET) != 0) return errno;
+  return CreateBeside(
+      file.folder.get(), file.name, first, limit, file.info.st_mode & 0777,
+      [fd](std::FILE* out) {
+        char chunk[kCopyChunk];
+        for (;;) {
+          const ssize_t got = ::read(fd, chunk, sizeof chunk);
+          if (got < 0 && errno == EINTR) continue;
+          if (got <= 0) return got == 0;
+          if (std::fwrite(chunk, 1, static_cast<size_t>(got), out) != static_cast<size_t>(got)) {
+            return false;
+          }
+        }
+      },
+      created);
+}
+
+void RemoveStaleTemporaries(const FileInFolder& file, const std::function<bool(int fd)>& isOurs) {
+  const int copy = ::fcntl(file.folder.get(), F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return;
+  DIR* folder = ::fdopendir(copy);
+  if (folder == nullptr) {
+    ::close(copy);
+    return;
+  }
+  ::rewinddir(folder);
+  const time_t now = std::time(nullptr);
   while (const dirent* entry = ::readdir(folder)) {
     const std::string name = entry->d_name;
+    if (!IsTemporaryName(name, file.name)) continue;
+    const UniqueFd fd(::openat(file.folder.get(), name.c_str(),
+                               O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info {};
-    if (!IsTemporaryName(name, stemName) ||
-        ::fstatat(::dirfd(folder), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode)) {
+    struct stat still {};
+    if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        now - info.st_mtime < kStaleSeconds || info.st_nlink != 1 || !isOurs(fd.get()) ||
+        ::fstatat(file.folder.get(), name.c_str(), &still, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !SameFile(info, still)) {
       continue;
     }
-    ::unlinkat(::dirfd(folder), name.c_str(), 0);
+    ::unlinkat(file.folder.get(), name.c_str(), 0);
   }
   ::closedir(folder);
 }

@@ -1,70 +1,95 @@
 // Reading and replacing a file that other processes may read or replace at any
-// moment, and that may not be a file at all. A path is examined before it is
-// opened, so that a folder, device, FIFO or socket is never opened in a way that
-// could block; a file is replaced through a new temporary file beside it and one
-// rename, so that the path always holds either the old file or the new one.
+// moment, that may not be a file at all, and whose path may lead through links
+// that others planted.
+//
+// A path is opened through the kernel, so that the kernel's own rules for links
+// (fs.protected_symlinks in sticky folders) and permissions decide what it leads
+// to; everything after works on what was opened, in the folder that holds it, by
+// descriptor (openat, renameat), and checks again right before a rename that the
+// name still holds the file that was opened. Nothing is ever created through a
+// link. A folder, device, FIFO or socket is never opened in a way that could block.
 #pragma once
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
 
-// The most bytes of one file name, its folder not counted.
-constexpr size_t kFileNameLimit = NAME_MAX;
+#include "files/unique_fd.h"
 
-// What OpenRegularFile found at a path.
+// What a path was found to hold.
 enum class FileKind {
-  kRegular,  // opened for reading
-  kMissing,  // nothing of that name
-  kOther,    // a folder, device, FIFO or socket: not opened
-  kError,    // could not be examined or opened: see error
+  kRegular,       // a regular file, opened for reading
+  kMissing,       // nothing of that name: a new file may be made there
+  kDanglingLink,  // a symbolic link to nothing: nothing is made through it
+  kOther,         // a folder, device, FIFO or socket: not opened
+  kError,         // could not be examined or opened: see error
 };
 
-struct OpenedFile {
+// A file as the kernel opened it, and the folder that holds it.
+struct FileInFolder {
   FileKind kind = FileKind::kError;
-  int fd = -1;          // open for reading when kind is kRegular
   int error = 0;        // errno when kind is kError
+  UniqueFd fd;          // open for reading when kind is kRegular
   struct stat info {};  // the file's status when kind is kRegular or kOther
+  UniqueFd folder;      // the folder holding the file (or a missing file's name)
+  std::string name;     // the file's name in folder
 };
 
-// Opens path (following links) for reading when it names a regular file. Anything
-// else is left unopened.
-OpenedFile OpenRegularFile(const std::string& path);
+// Opens path for reading through the kernel when it names a regular file; anything
+// else is left unopened. The folder is not looked for (reading needs none).
+FileInFolder OpenRegularFile(const std::string& path);
 
-// The file that path names once the symbolic links of its last part are followed:
-// a link is never replaced, the file it points to is, in that file's own folder. A
-// relative link is taken from the link's folder. Returns 0 with target set, or an
-// errno (ELOOP after too many links).
-int ResolveLinks(const std::string& path, std::string& target);
+// As OpenRegularFile, and also finds the folder that holds the opened file (which,
+// behind a link, is the link's target's) and the file's name there, checked to
+// hold the very file that was opened. For a missing file: the path's own folder.
+FileInFolder OpenInFolder(const std::string& path);
 
-// The folder part of path with its trailing slash: "a/b/" for "a/b/f", "" for "f".
-std::string FolderPrefix(const std::string& path);
+// True when the name in the folder still holds file's opened file (or, for a
+// missing one, still holds nothing).
+bool StillThere(const FileInFolder& file);
 
-// path with its file name cut, where needed, so that suffix still fits the file-name
-// limit behind it; then suffix.
-std::string SiblingPath(const std::string& path, const std::string& suffix);
+// The errno that a save returns when the name came to hold another file meanwhile.
+constexpr int kFileChanged = -1;
 
-// The name all helper files of path (its lock and its temporaries) begin with: path
-// cut so that every helper's suffix fits behind it, whatever the length of the name.
-std::string HelperStem(const std::string& path);
+// Writes a new file in file's place: write fills a new temporary file beside it,
+// which is forced to the disk, checked (StillThere) and renamed over the name. The
+// new file takes the old one's permission bits, owner and group where the process
+// may set them, its access control list and extended attributes. Returns 0, or the
+// errno of the step that failed (kFileChanged), with the temporary removed again
+// and the name as it was.
+int ReplaceFile(const FileInFolder& file, const std::function<bool(std::FILE*)>& write);
 
-// Writes a new file at path: write fills a new temporary file beside it, which is
-// forced to the disk and then renamed over path. The new file takes old's permission
-// bits and, where the process may set them, its owner and group; with old null it
-// has the umask's permissions. Returns 0, or the errno of the step that failed, with
-// the temporary removed again and path as it was.
-int ReplaceFile(const std::string& path, const struct stat* old,
-                const std::function<bool(std::FILE*)>& write);
+// Rewrites the opened regular file in place, for when a new file cannot take its
+// place (its owner could not be kept, its folder may not be written, or it has more
+// than one link): the whole new content is made first, then written over the old
+// one and forced to the disk. A crash in the middle of this write can leave the
+// file torn. The caller holds the file's lock. Returns 0 or an errno.
+int RewriteInPlace(const FileInFolder& file, const std::function<bool(std::FILE*)>& write);
 
-// Copies every byte of the open file fd (from its start) into a new file at path, as
-// ReplaceFile writes it, with fd's permissions. Returns 0 or an errno.
-int CopyFileTo(int fd, const struct stat& info, const std::string& path);
+// True when ReplaceFile could not keep what the file is (RewriteInPlace must be
+// used): the owner or group cannot be given to a new file by this process, or the
+// file has more than one link, or the folder may not be written.
+bool MustRewriteInPlace(const FileInFolder& file);
 
-// Removes the temporary files that saves of path left when they were killed before
-// their rename: regular files named as ReplaceFile names its temporaries. Only for
-// a process that holds path's lock, so that no save of path is under way.
-void RemoveStaleTemporaries(const std::string& path);
+// Creates a new file in folder under the first name that nothing has yet, of
+// DerivedName(name, first) and then DerivedName(name, first + ".N") for N from 1
+// up to limit, holding what write writes, made whole (temporary, forced to the
+// disk, then given the name atomically, never over another file). mode is the new
+// file's permission bits. Returns 0 with created set, EEXIST when every name is
+// taken, or another errno.
+int CreateBeside(int folder, const std::string& name, const std::string& first, int limit,
+                 mode_t mode, const std::function<bool(std::FILE*)>& write, std::string& created);
+
+// Copies every byte of the opened regular file into a new file beside it, as
+// CreateBeside makes it, with the file's permission bits. Returns as CreateBeside.
+int KeepCopyBeside(const FileInFolder& file, const std::string& first, int limit,
+                   std::string& created);
+
+// Removes what saves killed before their rename left in file's folder: only what is
+// provably a temporary of this program, a regular file with a name of the form
+// ReplaceFile gives its temporaries (a marker no person types), not changed for a
+// long while, and whose content isOurs accepts. Only for a process that holds the
+// file's lock, so that no save of the file is under way.
+void RemoveStaleTemporaries(const FileInFolder& file, const std::function<bool(int fd)>& isOurs);

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "files/file_replace.h"
+
 namespace {
 
 // The notes waiting for TakeStatisticsNotes.
@@ -11,6 +13,8 @@ std::vector<StatisticsNote> notes;
 
 std::string Reason(int error) {
   if (error == ETIMEDOUT) return "another process held it too long";
+  if (error == ENOLCK) return "it is not a regular file";
+  if (error == kFileChanged) return "the path came to name another file meanwhile";
   return std::strerror(error);
 }
 
@@ -31,16 +35,33 @@ std::string DescribeStatisticsNote(const StatisticsNote& note) {
   switch (note.kind) {
     case StatisticsNoteKind::kNotRegularFile:
       return path + ": not a regular file; the visit statistics are neither read from it nor saved";
+    case StatisticsNoteKind::kDanglingLink:
+      return path +
+             ": a symbolic link to nothing; no file is created through it, and the visit "
+             "statistics were not saved";
     case StatisticsNoteKind::kKeptAsBad:
       return path + ": not a statistics file of this scenario; its bytes are kept as " +
              note.keptAs;
+    case StatisticsNoteKind::kBadCopiesFull:
+      return path + ": not a statistics file of this scenario, and " + note.keptAs +
+             " and its numbered copies are all taken; the file was left as it is and the visit "
+             "statistics were not saved";
     case StatisticsNoteKind::kReadOnlyFile:
       return path + ": the file is read-only; the visit statistics were not saved";
     case StatisticsNoteKind::kReadOnlyFolder:
       return path + ": its folder is read-only; the visit statistics were not saved";
-    case StatisticsNoteKind::kLockNotHad:
-      return path + ": cannot lock " + note.keptAs + " (" + Reason(note.error) +
-             "); saved without the lock";
+    case StatisticsNoteKind::kSavedToJournal:
+      return path + ": cannot lock " + note.other + " (" + Reason(note.error) +
+             "); this run's visits were kept in " + note.keptAs +
+             ", which the next save that has the lock adds to the file";
+    case StatisticsNoteKind::kJournalsWaiting:
+      return path + ": " + std::to_string(note.count) +
+             " journals of saves made without the lock wait beside it; they are counted, and "
+             "the next save that has the lock adds them to the file";
+    case StatisticsNoteKind::kFileChanged:
+      return path +
+             ": the path came to name another file during the save; the visit "
+             "statistics were not saved";
     case StatisticsNoteKind::kSaveFailed:
       return path + ": the visit statistics could not be saved (" + Reason(note.error) + ")";
   }

@@ -3,23 +3,30 @@
 // the desktop program, which has no one to tell, leaves them.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 enum class StatisticsNoteKind {
-  kNotRegularFile,  // a folder, device, FIFO or socket: neither read nor replaced
-  kKeptAsBad,       // not a statistics file of this scenario: its bytes kept at keptAs
-  kReadOnlyFile,    // the file may not be written: the save was skipped
-  kReadOnlyFolder,  // its folder may not be written: the save was skipped
-  kLockNotHad,      // the lock at keptAs could not be had (error): saved without it
-  kSaveFailed,      // the save failed (error), leaving the file as it was
+  kNotRegularFile,   // a folder, device, FIFO or socket: neither read nor replaced
+  kDanglingLink,     // a symbolic link to nothing: nothing is created through it
+  kKeptAsBad,        // not a statistics file of this scenario: its bytes kept at keptAs
+  kBadCopiesFull,    // every name for a copy (keptAs and its numbered ones) is taken
+  kReadOnlyFile,     // the file may not be written: the save was skipped
+  kReadOnlyFolder,   // its folder may not be written and the file is missing
+  kSavedToJournal,   // the lock at other could not be had (error): journal keptAs made
+  kJournalsWaiting,  // count journals wait beside the file for a save with the lock
+  kFileChanged,      // the path came to hold another file during the save: not saved
+  kSaveFailed,       // the save failed (error), leaving the file as it was
 };
 
 struct StatisticsNote {
   StatisticsNoteKind kind;
   std::string path;    // the statistics path, as the program was given it
-  std::string keptAs;  // kKeptAsBad: the copy; kLockNotHad: the lock file
-  int error = 0;       // errno of kLockNotHad and kSaveFailed
+  std::string keptAs;  // kKeptAsBad, kBadCopiesFull: the copy; kSavedToJournal: the journal
+  int error = 0;       // errno of kSavedToJournal and kSaveFailed
+  std::string other;   // kSavedToJournal: the lock file
+  int64_t count = 0;   // kJournalsWaiting: how many
 
   bool operator==(const StatisticsNote&) const = default;
 };

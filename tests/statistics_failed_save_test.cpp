@@ -1,5 +1,5 @@
-// A save that cannot go through leaves the old file as it was: a read-only file or
-// folder, a file size limit, a full disk.
+// A save that cannot go through leaves the old file as it was: a read-only file, a
+// file size limit, a full disk.
 #include "tests/statistics_fixture.h"
 
 // Each case blocks the save in a child process (the superuser's child becomes
@@ -29,8 +29,8 @@ TEST_F(StatisticsTest, FailedSaveLeavesTheOldFileAsItWas) {
     std::string note;  // what the save's note says after the path, or "" for none
   };
   std::vector<Case> cases = {
-      {"folder not writable", 0555, 0666, DropPrivileges, false,
-       ": its folder is read-only; the visit statistics were not saved\n"},
+      // Written in place: the folder takes no new file, but the file may be written.
+      {"folder not writable", 0555, 0666, DropPrivileges, true, ""},
       {"read-only file", 0777, 0444, DropPrivileges, false,
        ": the file is read-only; the visit statistics were not saved\n"},
       {"writable file and folder", 0777, 0666, DropPrivileges, true, ""},

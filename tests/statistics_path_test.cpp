@@ -111,8 +111,9 @@ TEST_F(StatisticsTest, PathThatIsNoRegularFileIsNeitherReadNorReplaced) {
   }
 }
 
-// A link is followed: the file it points to is read and replaced in its own folder
-// (a missing one is created there), and the link stays as it was.
+// A link is followed as the kernel follows it: the file it points to is read and
+// replaced in its own folder, and the link stays as it was. Through a link to
+// nothing, nothing is created.
 TEST_F(StatisticsTest, LinkIsFollowedToTheFileItNamesAndStaysALink) {
   ASSERT_EQ(::mkdir((folder + "/sub").c_str(), 0700), 0);
   struct Case {
@@ -138,10 +139,19 @@ TEST_F(StatisticsTest, LinkIsFollowedToTheFileItNamesAndStaysALink) {
     EXPECT_EQ(sceneState.visits[0], c.exists ? 10 : 0);
     sceneState.visits[0] += 1;
     SaveStatistics();
-    EXPECT_EQ(ReadFile(target).substr(0, 25), c.exists ? Record(11, 3) : Record(1, 1));
     std::error_code error;
     EXPECT_TRUE(std::filesystem::is_symlink(path, error));
     EXPECT_EQ(std::filesystem::read_symlink(path, error).string(), c.link);
+    if (!c.exists) {
+      EXPECT_FALSE(std::filesystem::exists(target));
+      EXPECT_FALSE(std::filesystem::exists(target + ".lock"));
+      EXPECT_EQ(Notes(),
+                std::vector<std::string>{path + ": a symbolic link to nothing; no file is "
+                                                "created through it, and the visit statistics "
+                                                "were not saved"});
+      continue;
+    }
+    EXPECT_EQ(ReadFile(target).substr(0, 25), Record(11, 3));
     EXPECT_TRUE(std::filesystem::exists(target + ".lock"));  // beside the file itself
     EXPECT_TRUE(Notes().empty());
   }

@@ -3,29 +3,49 @@
 #include "tests/statistics_fixture.h"
 
 // The temporary name is new for every save, so no stray file or folder stands in its
-// way. Under the lock a save removes what killed saves left, regular files named
-// "NAME.save-" and six letters or digits, and nothing else however near its name.
+// way. Under the lock a save removes what killed saves left, and only what is
+// provably theirs: a regular file named "NAME.vellmoras-temp-" and eight letters or
+// digits, unchanged for ten minutes, that holds statistics or a journal of this
+// scenario. Everything else stays, however near its name or content.
 TEST_F(StatisticsTest, SaveRemovesTheTemporariesOfKilledSavesAndNothingElse) {
   WriteFile(path, Records(kRecords));
-  const std::vector<std::string> keptFiles = {".Ab3dEf",       ".backup",      ".save-Ab3dE",
-                                              ".save-Ab3dEfg", ".save-Ab3d_f", ".lock.save-Ab3dEf"};
-  for (const std::string& suffix : keptFiles) WriteFile(path + suffix, "a file of the user's");
-  ASSERT_EQ(::mkdir((path + ".tmp").c_str(), 0700), 0);
-  ASSERT_EQ(::mkdir((path + ".save-Zz9yXw").c_str(), 0700), 0);
-  ASSERT_EQ(::symlink("elsewhere", (path + ".save-Qq1wEr").c_str()), 0);
-  WriteFile(path + ".save-Ab3dEf", Records(20));  // killed before its rename
-  WriteFile(path + ".save-000000", "");           // killed before its first write
+  const std::string mark = path + ".vellmoras-temp-";
+  const auto age = [](const std::string& at, time_t seconds) {
+    const timespec times[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+    return ::utimensat(AT_FDCWD, at.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
+  };
+  struct Case {
+    std::string name;
+    std::string content;
+    time_t age;
+    bool removed;
+  } cases[] = {
+      {mark + "Ab3dEf12", Records(20), 3600, false},                      // not this scenario's
+      {mark + "Ab3dEf13", Records(kRecords), 3600, true},                 // a killed save's
+      {mark + "Ab3dEf14", "vellmoras journal 1 393\n1 4\n", 3600, true},  // a killed journal's
+      {mark + "Ab3dEf15", Records(kRecords), 60, false},                  // maybe a save under way
+      {mark + "Ab3dEf16", "a file of the user's", 3600, false},
+      {mark + "Ab3dEf1", Records(kRecords), 3600, false},  // one letter short
+      {mark + "Ab3dEf1_7", Records(kRecords), 3600, false},
+      {path + ".save-Ab3dEf", Records(kRecords), 3600, false},  // a person's name
+      {path + ".save-backup", Records(kRecords), 3600, false},
+  };
+  for (const Case& c : cases) {
+    WriteFile(c.name, c.content);
+    ASSERT_TRUE(age(c.name, c.age));
+  }
+  ASSERT_EQ(::mkdir((mark + "Zz9yXw00").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(path.c_str(), (mark + "Qq1wEr00").c_str()), 0);
+  ASSERT_TRUE(age(mark + "Qq1wEr00", 3600));
   StartEngine(6);
   SaveStatistics();
-  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
-  for (const std::string& suffix : keptFiles) {
-    EXPECT_EQ(ReadFile(path + suffix), "a file of the user's") << suffix;
+  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));  // a temporary's visits are no journal's
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(std::filesystem::exists(c.name), !c.removed);
   }
-  std::vector<std::string> expected = {"vellmoras_e.dat.save-Qq1wEr", "vellmoras_e.dat.save-Zz9yXw",
-                                       "vellmoras_e.dat.tmp"};
-  for (const std::string& suffix : keptFiles) expected.push_back("vellmoras_e.dat" + suffix);
-  std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(OtherFiles(), expected);
+  EXPECT_TRUE(std::filesystem::is_directory(mark + "Zz9yXw00"));
+  EXPECT_TRUE(std::filesystem::is_symlink(mark + "Qq1wEr00"));
   EXPECT_TRUE(Notes().empty());
 }
 
@@ -67,9 +87,12 @@ TEST_F(StatisticsTest, SavedFileKeepsTheOldFilesModeOwnerAndGroup) {
 }
 
 // A file that does not read as statistics of this scenario keeps its bytes: the
-// save first copies it to NAME.bad (over an older copy), then replaces it.
+// save first copies it to NAME.bad, or when that name is taken to NAME.bad.1,
+// NAME.bad.2 ..., never over an older copy (even one the superuser could write).
 TEST_F(StatisticsTest, FileThatIsNoStatisticsFileIsKeptAsBadBeforeTheSave) {
   const std::string bad = path + ".bad";
+  WriteFile(bad, "an older copy");
+  ASSERT_EQ(::chmod(bad.c_str(), 0444), 0);
   struct Case {
     const char* what;
     std::string content;
@@ -80,26 +103,29 @@ TEST_F(StatisticsTest, FileThatIsNoStatisticsFileIsKeptAsBadBeforeTheSave) {
       {"a number out of range", Records(kRecords - 1) + "  2147483648           2\n"},
       {"empty", ""},
   };
+  int copy = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteFile(path, c.content);
     ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
-    WriteFile(bad, "an older copy");
     StartEngine(11);
     EXPECT_TRUE(AllCountersZero());
     EXPECT_TRUE(Notes().empty());  // nothing is done to the file before a save
     sceneState.visits[0] = 2;
     SaveStatistics();
-    EXPECT_EQ(ReadFile(bad), c.content);
-    EXPECT_EQ(std::filesystem::status(bad).permissions(), std::filesystem::perms::owner_read |
-                                                              std::filesystem::perms::owner_write |
-                                                              std::filesystem::perms::group_read);
+    const std::string kept = bad + "." + std::to_string(++copy);
+    EXPECT_EQ(ReadFile(kept), c.content);
+    EXPECT_EQ(std::filesystem::status(kept).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+    EXPECT_EQ(ReadFile(bad), "an older copy");
     EXPECT_EQ(ReadFile(path).substr(0, 50), Record(2, 1) + Record(0, 1));
-    EXPECT_EQ(Notes(),
-              std::vector<std::string>{
-                  path + ": not a statistics file of this scenario; its bytes are kept as " + bad});
-    SaveStatistics();  // a statistics file now: the copy stays as it is
-    EXPECT_EQ(ReadFile(bad), c.content);
+    EXPECT_EQ(
+        Notes(),
+        std::vector<std::string>{
+            path + ": not a statistics file of this scenario; its bytes are kept as " + kept});
+    SaveStatistics();  // a statistics file now: the copies stay as they are
+    EXPECT_EQ(ReadFile(kept), c.content);
     EXPECT_TRUE(Notes().empty());
   }
 }

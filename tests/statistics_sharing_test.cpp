@@ -71,19 +71,26 @@ TEST_F(StatisticsTest, ParallelProcessesLoseNoVisitAndNoSave) {
               kProcesses, sceneState.visits[0], kRounds * kProcesses, sceneState.saveCount[0]);
 }
 
-// A lock that another process holds past the wait does not cost the save: it goes
-// ahead without the lock, and says so.
-TEST_F(StatisticsTest, LockHeldTooLongIsNotedAndTheSaveGoesAhead) {
+// A lock that another process holds past the wait does not cost the visits: they go
+// to a journal beside the file, and nothing is written over the file.
+TEST_F(StatisticsTest, LockHeldTooLongSendsTheVisitsToAJournal) {
   engineSettings.statisticsLockWait = std::chrono::milliseconds(50);
   WriteFile(path, Records(kRecords));
   const int held = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(held, 0);
   ASSERT_EQ(::flock(held, LOCK_EX), 0);  // a lock of its own open file: it conflicts
   StartEngine(15);
+  sceneState.visits[0] += 3;
   SaveStatistics();
   ::close(held);
-  EXPECT_EQ(ReadFile(path).substr(0, 25), Record(10, 3));
-  EXPECT_EQ(Notes(), std::vector<std::string>{path + ": cannot lock " + path +
-                                              ".lock (another process held it too long); saved "
-                                              "without the lock"});
+  EXPECT_EQ(ReadFile(path), Records(kRecords));
+  const std::vector<std::string> notes = Notes();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].rfind(path + ": cannot lock " + path +
+                               ".lock (another process held it too long); this run's visits "
+                               "were kept in " +
+                               path + ".vellmoras-journal-",
+                           0),
+            0u)
+      << notes[0];
 }
