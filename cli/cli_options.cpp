@@ -176,6 +176,11 @@ const Option kOptions[] = {
      "--lint --scenario my.scn --seed 1"},
     {nullptr, "--stories", "N", kLint, SetRepeat<&CliOptions::stories>,
      "stories that --lint generates and watches (default 1000)", "--lint --stories 5000"},
+    {nullptr, "--coverage", "FILE", kLint, SetText<&CliOptions::coverage>,
+     "with --lint: write what its stories reached as an lcov\n"
+     "tracefile (genhtml makes a page of it), and add notes at\n"
+     "lines and branches never or rarely reached",
+     "--lint --scenario my.scn --coverage my.info"},
     {nullptr, "--seen", nullptr, kSeen, SelectMode<CliMode::Seen>,
      "show the reader's history from the statistics file\n"
      "(below); nothing is written",
@@ -334,7 +339,9 @@ of 40 or more characters printed twice in a story), run-limit (a story ended at
 the step limit, the story buffer's capacity or the work budget), engine-message
 (a not-found or bracket message in a story), and notes for repeated-choice (a
 branch point took the same branch twice in a story). The same --seed gives the
-same findings.
+same findings. With --coverage FILE also notes for never-reached (a line or
+branch no story took) and rarely-taken (a branch taken in under 1% of the
+stories that reached its branch point).
 
 --seen reads the statistics file and shows, for each branch point that scene 1
 reaches, the scenes it branches to with their visits, marking the ones never

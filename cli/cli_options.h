@@ -30,6 +30,7 @@ struct CliOptions {
   bool trace = false;                    // --trace: each story's events on standard error
   std::optional<std::string> scenario;   // --scenario NAME|FILE (the file, once located)
   int64_t stories = 1000;                // --stories N of --lint, at least 1
+  std::optional<std::string> coverage;   // --coverage FILE of --lint: the lcov tracefile
   bool help = false;                     // -h, --help
   bool version = false;                  // --version
 };

@@ -12,7 +12,7 @@ constexpr CheckInfo kChecks[] = {
     {"unknown-name", true},   {"shadowed-name", true},    {"endless-call", true},
     {"unreachable", false},   {"duplicate-name", false},  {"unset-variable", true},
     {"repeated-line", true},  {"repeated-choice", false}, {"run-limit", true},
-    {"engine-message", true},
+    {"engine-message", true}, {"never-reached", false},   {"rarely-taken", false},
 };
 
 const CheckInfo& Info(LintCheck check) { return kChecks[static_cast<int>(check)]; }

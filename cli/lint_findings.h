@@ -19,6 +19,8 @@ enum class LintCheck {
   RepeatedChoice,  // note: a branch point took the same branch twice in a story
   RunLimit,        // warning: a story ended at a limit
   EngineMessage,   // warning: a story holds an engine message
+  NeverReached,    // note (--coverage): no story took a line or a branch
+  RarelyTaken,     // note (--coverage): a branch taken in under 1% of its stories
 };
 
 class LintFindings {

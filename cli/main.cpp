@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/engine.h"
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
+#include "files/file_replace.h"
 #include "scenario/installed_scenarios.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
@@ -71,10 +73,46 @@ int Check(const CliOptions& o) {
   return WriteOut(text) ? kExitSuccess : kExitFailure;
 }
 
+// The tracefile's SF: line: the scenario file's absolute path, so that genhtml
+// finds the source from any folder; the built-in scenario's source name.
+std::string CoverageSource(const CliOptions& o) {
+  if (!o.scenario) return kBuiltinScenarioFile;
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(*o.scenario, error);
+  return error ? *o.scenario : absolute.lexically_normal().string();
+}
+
+// The scenario is never overwritten by its own tracefile.
+bool CoverageIsScenario(const CliOptions& o) {
+  std::error_code error;
+  return o.scenario && std::filesystem::equivalent(*o.coverage, *o.scenario, error);
+}
+
 int Lint(const CliOptions& o) {
-  const LintReport report =
-      LintScenario(o.scenario ? *o.scenario : kBuiltinScenarioFile, o.stories, SeedTime(o));
+  if (o.coverage && CoverageIsScenario(o)) {
+    return UsageError("--coverage " + QuoteForMessage(*o.coverage) +
+                      " is the scenario file itself; name a new file for the tracefile");
+  }
+  std::optional<std::string> coverageSource;
+  if (o.coverage) coverageSource = CoverageSource(o);
+  const LintReport report = LintScenario(o.scenario ? *o.scenario : kBuiltinScenarioFile, o.stories,
+                                         SeedTime(o), coverageSource);
   if (!WriteOut(report.text)) return kExitFailure;
+  if (o.coverage) {
+    const FileInFolder target = OpenInFolder(*o.coverage);
+    int error = target.kind == FileKind::kError ? target.error : 0;
+    if (target.kind == FileKind::kOther) error = EISDIR;  // a folder, device or FIFO: not replaced
+    if (error == 0)
+      error = ReplaceFile(target, [&](std::FILE* file) {
+        return std::fwrite(report.tracefile.data(), 1, report.tracefile.size(), file) ==
+               report.tracefile.size();
+      });
+    if (error != 0) {
+      std::fprintf(stderr, "vellmoras-cli: %s: cannot write the coverage tracefile (%s)\n",
+                   QuoteForMessage(*o.coverage).c_str(), std::strerror(error));
+      return kExitFailure;
+    }
+  }
   return report.warnings == 0 ? kExitSuccess : kExitFailure;
 }
 

@@ -53,7 +53,8 @@ std::string Excerpt(const std::string& cp932) {
 // Watches one story at a time; where_ is the source line being interpreted.
 class StoryWatch : public RunObserver {
  public:
-  explicit StoryWatch(LintFindings& findings) : findings_(findings) {
+  StoryWatch(LintFindings& findings, CoverageCounts* coverage)
+      : findings_(findings), coverage_(coverage) {
     for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
       if (IsBranchPoint(n)) branchPoints_.insert(n);
     }
@@ -67,6 +68,8 @@ class StoryWatch : public RunObserver {
     choices_.clear();
     pendingNotFound_.clear();
     filledAt_ = 0;
+    drawnRecord_ = -1;
+    if (coverage_ != nullptr) coverage_->BeginStory(story);
   }
 
   // Every way a run can end is named here, so that a new one cannot pass unseen.
@@ -89,7 +92,17 @@ class StoryWatch : public RunObserver {
     }
   }
 
-  void LineTaken(int32_t scene, int32_t index) override { where_ = LineSourceLine(scene, index); }
+  void LineTaken(int32_t scene, int32_t index) override {
+    where_ = LineSourceLine(scene, index);
+    if (coverage_ != nullptr) coverage_->LineTaken(scene, index);
+  }
+
+  void BranchDrawn(int32_t record, int32_t, int) override { drawnRecord_ = record; }
+
+  void SceneEnded(int32_t scene, int32_t) override {
+    if (coverage_ != nullptr) coverage_->SceneEnded(scene, drawnRecord_);
+    drawnRecord_ = -1;
+  }
 
   void BranchTaken(int32_t scene, int32_t target) override {
     if (branchPoints_.count(scene) != 0 && !choices_.insert({scene, target}).second) {
@@ -145,6 +158,8 @@ class StoryWatch : public RunObserver {
   }
 
   LintFindings& findings_;
+  CoverageCounts* coverage_;
+  int32_t drawnRecord_ = -1;  // of the choice of the scene ending now
   std::set<int32_t> branchPoints_;
   int64_t story_ = 0;
   int32_t where_ = 0;
@@ -160,10 +175,11 @@ void ForgetVisits() { std::fill(std::begin(sceneState.visits), std::end(sceneSta
 
 }  // namespace
 
-void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed) {
+void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed,
+                    CoverageCounts* coverage) {
   engineSettings.statisticsPath.clear();  // no statistics file
   StartEngine(seed);
-  StoryWatch watch(findings);
+  StoryWatch watch(findings, coverage);
   runObserver = &watch;
   const int64_t fresh = stories / 2;
   for (int64_t story = 0; story < stories; ++story) {

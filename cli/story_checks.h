@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "cli/coverage.h"
 #include "cli/lint_findings.h"
 
 // Characters (a double-byte character counts once) from which a line printed twice
@@ -14,4 +15,6 @@ constexpr int32_t kRepeatedLineCharacters = 40;
 
 // Starts the engine with seed and no statistics file, then generates stories:
 // the first half each from a fresh history, the rest on one growing history.
-void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed);
+// coverage, when given, counts the lines and branches the stories take.
+void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed,
+                    CoverageCounts* coverage = nullptr);

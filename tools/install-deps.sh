@@ -19,6 +19,7 @@ packages=(
   clang libclang-rt-14-dev         # libFuzzer targets and sanitizers under clang
   clang-format                     # make format, and the format check of make test
   gcovr                            # coverage report
+  lcov                             # genhtml: the tests read --coverage's tracefiles with it
   time                             # make bench: peak memory by /usr/bin/time -v
   locales                          # localedef: the numbers test under a decimal-comma locale
 )
