@@ -43,7 +43,13 @@ expected="./usr/bin/vellmoras
 ./usr/share/man/man6/vellmoras-cli.6.gz
 ./usr/share/man/man6/vellmoras.6.gz
 ./usr/share/metainfo/org.vellmoras.vellmoras.metainfo.xml
-./usr/share/vellmoras/scenarios/saltmere.scn"
+./usr/share/org.kde.syntax-highlighting/syntax/vellmoras.xml
+./usr/share/vellmoras/editors/tasks.json
+./usr/share/vellmoras/editors/vellmoras.tmLanguage.json
+./usr/share/vellmoras/scenarios/saltmere.scn
+./usr/share/vim/vimfiles/compiler/vellmoras.vim
+./usr/share/vim/vimfiles/ftdetect/vellmoras.vim
+./usr/share/vim/vimfiles/syntax/vellmoras.vim"
 actual=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $6 }' | sort)
 if [ "$actual" != "$(sort <<< "$expected")" ]; then
   fail "the file list differs (- expected, + packaged):"

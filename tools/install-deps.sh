@@ -20,6 +20,8 @@ packages=(
   clang-format                     # make format, and the format check of make test
   gcovr                            # coverage report
   lcov                             # genhtml: the tests read --coverage's tracefiles with it
+  vim                              # editors/ tests: the Vim syntax, in vim itself
+  libkf5syntaxhighlighting-tools   # editors/ tests: kate-syntax-highlighter
   time                             # make bench: peak memory by /usr/bin/time -v
   locales                          # localedef: the numbers test under a decimal-comma locale
 )
@@ -64,6 +66,12 @@ install_web_packages() {
     (cd "$web" && npm ci --no-audit --no-fund --ignore-scripts)
   fi
 }
+
+# editors/ tests: the TextMate grammar's engine comes from npm (editors/test/run.sh
+# installs editors/'s locked packages). Node.js and npm from Debian only where the
+# machine has none, as for web/.
+command -v node > /dev/null || packages+=(nodejs)
+command -v npm > /dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

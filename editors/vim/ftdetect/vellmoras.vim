@@ -1,0 +1,2 @@
+" Vellmoras scenario sources (.scn).
+autocmd BufNewFile,BufRead *.scn setfiletype vellmoras
