@@ -6,11 +6,16 @@
 #include <new>
 
 #include "app/usage.h"
+#include "files/standard_streams.h"
 #include "framework/win_app.h"
 
 // Nothing ends the program with an uncaught exception: running out of memory is
-// a message and exit status 1.
+// a message and exit status 1. Closed standard streams are opened to /dev/null
+// first, so that no socket or file of the program takes their numbers, and a write
+// that a file size limit or a reader gone away refuses is an error, not a signal.
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
+  TakeWriteSignalsAsErrors();
   try {
     if (std::optional<int> exitCode = AnswerUsageOrVersion(argc, argv)) return *exitCode;
     return RunApplication(argc, argv);

@@ -66,6 +66,17 @@ bool SetText(CliOptions& o, const std::string& value, std::string&) {
   return true;
 }
 
+// A file name: never empty, which would name no file and save nothing.
+template <std::optional<std::string> CliOptions::*field>
+bool SetFileName(CliOptions& o, const std::string& value, std::string& error) {
+  if (value.empty()) {
+    error = "needs a file name, not \"\"";
+    return false;
+  }
+  o.*field = value;
+  return true;
+}
+
 template <bool CliOptions::*field>
 bool SetFlag(CliOptions& o, const std::string&, std::string&) {
   o.*field = true;
@@ -142,7 +153,7 @@ const Option kOptions[] = {
      "taken modulo 2^64) instead of the clock time, so that a\n"
      "run repeats",
      "--seed 42 --no-save"},
-    {nullptr, "--stats", "FILE", kStory | kSeen, SetText<&CliOptions::statsPath>,
+    {nullptr, "--stats", "FILE", kStory | kSeen, SetFileName<&CliOptions::statsPath>,
      "the visit statistics file (default vellmoras_e.dat; for\n"
      "--scenario NAME, NAME.dat; for --scenario FILE, FILE's\n"
      "path with .dat appended)",

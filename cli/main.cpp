@@ -1,8 +1,11 @@
 // vellmoras-cli: writes stories to standard output with the desktop program's
 // engine, statistics and start-name rules.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <new>
 #include <optional>
@@ -19,6 +22,7 @@
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
 #include "files/file_replace.h"
+#include "files/standard_streams.h"
 #include "scenario/installed_scenarios.h"
 #include "scenario/scenario_parser.h"
 #include "text/cp932.h"
@@ -36,8 +40,29 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
+// Set when standard output was closed when the program started: nothing written to
+// it reaches anyone.
+bool outputClosed = false;
+// Set once the loss of standard output has been reported.
+bool outputLossReported = false;
+
+int OutputLost(int error) {
+  if (!outputLossReported) {
+    std::fprintf(stderr, "vellmoras-cli: cannot write to standard output%s%s%s\n",
+                 error != 0 ? " (" : "", error != 0 ? std::strerror(error) : "",
+                 error != 0 ? ")" : "");
+  }
+  outputLossReported = true;
+  return kExitFailure;
+}
+
+// The errno of the first write to standard output that failed, or 0.
+int outputError = 0;
+
 bool WriteOut(std::string_view bytes) {
-  return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size()) return true;
+  if (outputError == 0) outputError = errno;
+  return false;
 }
 
 // Loads and installs --scenario's file, reporting every error.
@@ -182,10 +207,7 @@ int Generate(const CliOptions& o, const std::string& startName) {
   const bool delivered = std::fflush(stdout) == 0 && written;
   if (delivered && !o.noSave && !o.fresh) SaveStatistics();
   ReportStatistics();
-  if (!delivered) {
-    std::fprintf(stderr, "vellmoras-cli: cannot write to standard output\n");
-    return kExitFailure;
-  }
+  if (!delivered) return OutputLost(0);
   return kExitSuccess;
 }
 
@@ -195,6 +217,7 @@ int Run(int argc, char** argv) {
   if (!ParseCliOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
     return UsageError(error);
   }
+  if (outputClosed) return OutputLost(EBADF);  // every mode writes there
   if (options.help) return WriteOut(HelpText()) ? kExitSuccess : kExitFailure;
   if (options.version) return WriteOut(VersionText()) ? kExitSuccess : kExitFailure;
   if (options.scenario) {
@@ -225,14 +248,21 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 // Nothing ends the program with an uncaught exception: running out of memory
-// (a huge scenario file, a memory limit) is a message and exit status 1.
+// (a huge scenario file, a memory limit) is a message and exit status 1. Closed
+// standard streams are opened to /dev/null first, and a write that a reader who went
+// away or a file size limit refuses is an error, not a signal.
 int main(int argc, char** argv) {
+  outputClosed = (OpenClosedStandardStreams() & (1 << STDOUT_FILENO)) != 0;
+  TakeWriteSignalsAsErrors();
+  int status = kExitFailure;
   try {
-    return Run(argc, argv);
+    status = Run(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fprintf(stderr, "vellmoras-cli: out of memory\n");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vellmoras-cli: %s\n", e.what());
   }
-  return kExitFailure;
+  // Every mode's output is checked once it is complete.
+  if (!CloseStandardOutput()) return OutputLost(outputError != 0 ? outputError : errno);
+  return status;
 }
