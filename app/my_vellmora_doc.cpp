@@ -17,6 +17,7 @@ bool CMyVellmoraDoc::OnNewDocument() {
 
 void CMyVellmoraDoc::ShowNewStory() {
   GenerateStory(startName_.c_str());
+  ++storiesShown_;
   if (CEditView* view = GetFirstView()) view->SetWindowText(storyBuffer.text);
 }
 
@@ -40,8 +41,8 @@ void CMyVellmoraDoc::Serialize(CArchive& archive) {
   if (view == nullptr) return;
   if (archive.IsLoading() && engineSettings.regenerateOnLoadAndSave) {
     std::string name;
-    if (!ReadDocumentStartName(archive, name))
-      return;  // a file that cannot be read changes nothing
+    // A file that cannot be read changes nothing.
+    if (!ReadDocumentStartName(archive, name)) return;
     startName_ = name;
     ShowNewStory();
     return;

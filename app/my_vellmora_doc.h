@@ -28,7 +28,11 @@ class CMyVellmoraDoc : public CDocument {
   const std::string& StartName() const { return startName_; }
   // A new story from the start name, shown in the view.
   void ShowNewStory();
+  // How many stories this document has shown: a command that lets the user save
+  // first can tell whether the save already showed the story it was to show.
+  uint64_t StoriesShown() const { return storiesShown_; }
 
  private:
   std::string startName_;
+  uint64_t storiesShown_ = 0;
 };

@@ -24,9 +24,16 @@ bool CMyVellmoraView::OnCmdMsg(int command) {
 }
 
 void CMyVellmoraView::OnRegeneration() {
-  // The new story replaces the text: what the user typed goes only when asked.
   auto* document = dynamic_cast<CMyVellmoraDoc*>(GetDocument());
-  if (document != nullptr && !document->SaveModified()) return;
-  GenerateStory(document != nullptr ? document->StartName().c_str() : "");
-  SetWindowText(storyBuffer.text);
+  if (document == nullptr) {
+    GenerateStory("");
+    SetWindowText(storyBuffer.text);
+    return;
+  }
+  // The new story replaces the text: what the user typed goes only when asked.
+  // A save made for that question shows a story from the saved text's first line:
+  // that story is this command's, so the reader sees one and the statistics count one.
+  const uint64_t shownBefore = document->StoriesShown();
+  if (!document->SaveModified()) return;
+  if (document->StoriesShown() == shownBefore) document->ShowNewStory();
 }

@@ -1,10 +1,12 @@
 #include "framework/document.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <cstdio>
 
 #include "framework/archive.h"
 #include "framework/edit_view.h"
@@ -12,6 +14,7 @@
 #include "framework/ids.h"
 #include "framework/prompts.h"
 #include "framework/win_app.h"
+#include "text/quote.h"
 
 const CommandEntry<CDocument> CDocument::kCommandMap[] = {
     {ID_FILE_SAVE, &CDocument::OnFileSave},
@@ -23,7 +26,17 @@ namespace {
 // A new document is proposed as a plain-text file.
 constexpr char kPlainTextSuffix[] = ".txt";
 
+// Standard error is told too, as a command-line program tells it: the one place a
+// start from a terminal or a script leaves a word of why the program ended.
 void ReportFileError(const QString& what, const QString& path, const QString& reason) {
+  const QByteArray program =
+      QFile::encodeName(QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  const QByteArray name = QFile::encodeName(path);
+  std::fprintf(
+      stderr, "%s: %s: %s (%s)\n", program.constData(),
+      QuoteForMessage(std::string_view(name.constData(), static_cast<size_t>(name.size()))).c_str(),
+      what.toLower().toUtf8().constData(), reason.toUtf8().constData());
+  std::fflush(stderr);
   UserPrompts().reportError(QStringLiteral("%1 %2:\n%3").arg(what, path, reason));
 }
 
@@ -104,10 +117,32 @@ bool CDocument::DoSave(const QString& path) {
   if (target.isEmpty()) {
     target = UserPrompts().askSaveFileName(ProposedFileName());
     if (target.isEmpty()) return false;
+  } else if (!MayReplaceFileText(target)) {
+    return false;
   }
   if (!OnSaveDocument(target)) return false;
   SetPathName(target);
   return true;
+}
+
+// Only a regular file is read to compare; anything else at path counts as other
+// text. A file that is gone, or that holds exactly the bytes to be written, loses
+// nothing.
+bool CDocument::MayReplaceFileText(const QString& path) const {
+  const CEditView* view = GetFirstView();
+  const std::string* bytes = view ? view->UneditedText() : nullptr;
+  if (bytes == nullptr) return true;
+  const QFileInfo info(path);
+  if (!info.exists() && !info.isSymLink()) return true;
+  if (info.isFile() && info.size() == static_cast<qint64>(bytes->size())) {
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) &&
+        file.read(static_cast<qint64>(bytes->size()) + 1) ==
+            QByteArray::fromRawData(bytes->data(), static_cast<qsizetype>(bytes->size()))) {
+      return true;
+    }
+  }
+  return UserPrompts().askReplaceFileText(info.fileName());
 }
 
 QString CDocument::ProposedFileName() const {

@@ -36,6 +36,10 @@ class CDocument : public CCmdTarget {
   bool DoFileSave();
   // Saves to path; with path empty, asks for a file name first, proposing the
   // document's file or, without one, its title as a text file in the current folder.
+  // A text the program put in the view, unchanged by the user since, replaces a
+  // file (path) that holds other bytes only when the user agrees: the user never
+  // saw that file's text go. The file dialog asks its own question for a file it
+  // is given, so a name from it is not asked about again.
   bool DoSave(const QString& path);
 
   bool IsModified() const { return modified_; }
@@ -60,6 +64,7 @@ class CDocument : public CCmdTarget {
   static const CommandEntry<CDocument> kCommandMap[];
 
   void UpdateFrameTitles();
+  bool MayReplaceFileText(const QString& path) const;
   QString ProposedFileName() const;
 
   QString pathName_;

@@ -132,6 +132,10 @@ int CEditView::GetWindowText(char* buffer, int size) const {
   return static_cast<int>(count);
 }
 
+const std::string* CEditView::UneditedText() const {
+  return edit_ == nullptr || setTextCurrent_ ? &setText_ : nullptr;
+}
+
 int CEditView::GetWindowTextLength() const { return static_cast<int>(Text().size()); }
 
 void CEditView::SetWindowText(const char* text) {

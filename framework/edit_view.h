@@ -49,6 +49,10 @@ class CEditView : public CCmdTarget {
   // the document is left unmodified, whatever the text, and the undo history empty.
   void SetWindowText(const char* text);
 
+  // The bytes that the text was given (by SetWindowText or a file) while the user
+  // has not changed it since, which is what storing it writes; null once edited.
+  const std::string* UneditedText() const;
+
   // Marks the text as changed or unchanged since the last save.
   void SetModify(bool modified);
 

@@ -7,6 +7,7 @@
 
 #include "framework/ids.h"
 #include "framework/resources.h"
+#include "framework/win_app.h"
 
 namespace {
 
@@ -36,20 +37,47 @@ bool AskSaveAsUtf8(const QString& title, const QString& character) {
   return box.clickedButton() == utf8;
 }
 
+bool AskReplaceFileText(const QString& fileName) {
+  QMessageBox box(QMessageBox::Warning, AppTitle(),
+                  QObject::tr("%1 holds other text. Replace it with this story?").arg(fileName),
+                  QMessageBox::Cancel, QApplication::activeWindow());
+  QPushButton* replace = box.addButton(QObject::tr("Replace"), QMessageBox::AcceptRole);
+  box.setDefaultButton(QMessageBox::Cancel);
+  box.exec();
+  return box.clickedButton() == replace;
+}
+
+bool NoOneToAsk() {
+  const CWinApp* app = AfxGetApp();
+  return app != nullptr && app->IsEndingSession();
+}
+
 }  // namespace
 
+// Once the session ends (a signal, the window system gone) no one may be there to
+// answer: every question is answered as cancelled, without a window.
 Prompts StandardPrompts() {
   Prompts prompts;
   prompts.askOpenFileName = [] {
+    if (NoOneToAsk()) return QString();
     return QFileDialog::getOpenFileName(QApplication::activeWindow(), QObject::tr("Open"));
   };
   prompts.askSaveFileName = [](const QString& proposedName) {
+    if (NoOneToAsk()) return QString();
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), QObject::tr("Save As"),
                                         proposedName);
   };
-  prompts.askSaveChanges = AskSaveChanges;
-  prompts.askSaveAsUtf8 = AskSaveAsUtf8;
+  prompts.askSaveChanges = [](const QString& title) {
+    return NoOneToAsk() ? SaveChangesAnswer::kCancel : AskSaveChanges(title);
+  };
+  prompts.askSaveAsUtf8 = [](const QString& title, const QString& character) {
+    return !NoOneToAsk() && AskSaveAsUtf8(title, character);
+  };
+  prompts.askReplaceFileText = [](const QString& fileName) {
+    return !NoOneToAsk() && AskReplaceFileText(fileName);
+  };
   prompts.reportError = [](const QString& message) {
+    if (NoOneToAsk()) return;
     QMessageBox::critical(QApplication::activeWindow(), AppTitle(), message);
   };
   return prompts;

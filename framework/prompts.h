@@ -18,6 +18,10 @@ struct Prompts {
   // characters that code page 932 cannot hold, the first of them character;
   // false cancels the save.
   std::function<bool(const QString& title, const QString& character)> askSaveAsUtf8;
+  // Whether the file named fileName, which holds other text, is to be replaced by
+  // the text the program put in the view (the user never changed it); false
+  // cancels the save.
+  std::function<bool(const QString& fileName)> askReplaceFileText;
   // Tells the user that something failed.
   std::function<void(const QString& message)> reportError;
 };

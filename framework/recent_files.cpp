@@ -42,4 +42,6 @@ void RecentFileList::Add(const QString& path) {
   files_.removeAll(path);
   files_.prepend(path);
   while (files_.size() > size_) files_.removeLast();
+  // Kept at once: an end without Qt (the window system lost) cannot save it.
+  Save();
 }

@@ -1,8 +1,11 @@
 #include "framework/win_app.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QMainWindow>
+#include <cstdlib>
 
 #include "framework/doc_template.h"
 #include "framework/document.h"
@@ -11,6 +14,7 @@
 #include "framework/ids.h"
 #include "framework/prompts.h"
 #include "framework/resources.h"
+#include "framework/window_system_end.h"
 
 const CommandEntry<CWinApp> CWinApp::kCommandMap[] = {
     {ID_APP_EXIT, &CWinApp::OnAppExit},
@@ -53,22 +57,34 @@ CWinApp::~CWinApp() {
 bool CWinApp::InitInstance() { return true; }
 
 int CWinApp::ExitInstance() {
-  recentFiles_.Save();
+  if (!endingWithoutQt_) recentFiles_.Save();
   return exitCode_;
 }
 
 int CWinApp::Run() {
   NameQtApplication();
   exitCode_ = 0;
+  endingSession_ = false;
+  running_ = true;
   ExitSignals exitSignals([this] { EndSession(); });
-  if (!InitInstance()) {
-    DestroyDocuments();
-    exitCode_ = kInitFailureExitCode;
-    return ExitInstance();
-  }
-  if (mainWnd_ != nullptr) QApplication::exec();
+  WindowSystemEnd windowSystemEnd(this);
+  QCoreApplication::instance()->installNativeEventFilter(&windowSystemEnd);
+  const bool started = InitInstance();
+  // An end asked for during start-up (a signal while a box was shown) came before
+  // the event loop, which would not hear of it.
+  if (started && mainWnd_ != nullptr && !endingSession_) QApplication::exec();
+  QCoreApplication::instance()->removeNativeEventFilter(&windowSystemEnd);
   DestroyDocuments();
-  return ExitInstance();
+  if (!started) exitCode_ = kInitFailureExitCode;
+  const int code = ExitInstance();
+  running_ = false;
+  return code;
+}
+
+void CWinApp::EndWithoutWindowSystem() {
+  running_ = false;
+  endingWithoutQt_ = true;
+  std::_Exit(ExitInstance());
 }
 
 void CWinApp::LoadStdProfileSettings(int mruCount) {
@@ -110,9 +126,18 @@ void CWinApp::DestroyDocuments() {
 
 void CWinApp::OnMainFrameClosed() { QCoreApplication::quit(); }
 
-// Queued, so that an end that comes before the event loop runs ends it at once.
-void CWinApp::EndSession() {
-  if (mainWnd_ != nullptr && mainWnd_->Window() != nullptr) mainWnd_->Window()->hide();
+// A dialog's own event loop returns once it is rejected, and the command that
+// showed it goes on as after "Cancel". Quitting is queued, so that an end that
+// comes before the event loop runs ends it at once.
+void CWinApp::EndSession(bool windowGone) {
+  endingSession_ = true;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QDialog*>(widget);
+    if (dialog != nullptr && dialog->isVisible()) dialog->reject();
+  }
+  if (!windowGone && mainWnd_ != nullptr && mainWnd_->Window() != nullptr) {
+    mainWnd_->Window()->hide();
+  }
   QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
 }
 
@@ -141,8 +166,20 @@ void CWinApp::OnAppExit() {
   if (mainWnd_) mainWnd_->OnClose();
 }
 
+namespace {
+
+// Registered once the application runs, so it runs before the static objects
+// (the application object among them) are destroyed.
+void OnProcessExit() {
+  CWinApp* app = AfxGetApp();
+  if (app != nullptr && app->IsRunning()) app->EndWithoutWindowSystem();
+}
+
+}  // namespace
+
 int RunApplication(int argc, char** argv) {
   QApplication application(argc, argv);
+  std::atexit(OnProcessExit);
   QApplication::setQuitOnLastWindowClosed(false);
   CWinApp* app = AfxGetApp();
   if (app == nullptr) return kInitFailureExitCode;

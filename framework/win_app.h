@@ -54,9 +54,20 @@ class CWinApp : public CCmdTarget {
   // The main frame has closed: the event loop ends.
   void OnMainFrameClosed();
   // The session ends with no one to answer a prompt (a termination signal, or the
-  // main window destroyed by the window system): the main window goes without
-  // asking, the event loop ends, and Run ends the program as after "Exit".
-  void EndSession();
+  // main window destroyed by the window system): every open dialog is cancelled
+  // and no new one is asked (the start-up's included), the main window goes
+  // without asking, the event loop ends, and Run ends the program as after "Exit".
+  // windowGone: the window system has destroyed the main window already.
+  void EndSession(bool windowGone = false);
+  // Whether EndSession has been called: prompts answer "cancel" at once.
+  bool IsEndingSession() const { return endingSession_; }
+  // The process exits while Run runs (Qt exits when the connection to the window
+  // system is lost): ExitInstance saves the statistics as after "Exit", and the
+  // process ends at once with its code, without touching a widget (their windows
+  // are gone with the connection) or Qt, whose own exit handlers may have run. The
+  // profile is not written then: what it keeps is saved when it changes.
+  [[noreturn]] void EndWithoutWindowSystem();
+  bool IsRunning() const { return running_; }
 
   bool OnCmdMsg(int command) override;
   void OnFileNew();
@@ -71,6 +82,9 @@ class CWinApp : public CCmdTarget {
   CFrameWnd* mainWnd_ = nullptr;
   RecentFileList recentFiles_;
   int exitCode_ = 0;
+  bool endingSession_ = false;
+  bool running_ = false;
+  bool endingWithoutQt_ = false;
 };
 
 // The application object, or null before it is constructed.

@@ -15,6 +15,8 @@ packages=(
   libbenchmark-dev                 # benchmarks
   qt6-base-dev                     # the desktop program (Qt 6 Widgets)
   libacl1-dev libattr1-dev         # a saved file keeps its access control list and attributes
+  libxcb1-dev                      # the X events the desktop program watches for
+  xvfb                             # tests of the desktop program under a real X server
   fonts-ipafont-gothic             # the version box's Japanese-capable font
   clang libclang-rt-14-dev         # libFuzzer targets and sanitizers under clang
   clang-format                     # make format, and the format check of make test

@@ -47,6 +47,10 @@ class AppFixture : public testing::Test {
       utf8Asked_ << character;
       return utf8Answer_;
     };
+    prompts.askReplaceFileText = [this](const QString& fileName) {
+      replaceAsked_ << fileName;
+      return replaceAnswer_;
+    };
     prompts.reportError = [this](const QString& message) { errors_ << message; };
   }
 
@@ -115,6 +119,8 @@ class AppFixture : public testing::Test {
   QString saveChangesTitle_;
   QString proposedName_;
   QStringList utf8Asked_;  // the character each UTF-8 question named
+  bool replaceAnswer_ = true;
+  QStringList replaceAsked_;  // the file each question before replacing its text named
   int openAsked_ = 0;
   int saveAsked_ = 0;
   QStringList errors_;
