@@ -170,6 +170,11 @@ const Option kOptions[] = {
      "line each, beginning FILE:LINE: with the scenario line\n"
      "it comes from; the stories are unchanged",
      "--trace --fresh --seed 7"},
+    {nullptr, "--watch", nullptr, kStory, SetFlag<&CliOptions::watch>,
+     "with --scenario FILE: each time FILE is saved, clear the\n"
+     "screen, check it, lint 100 stories and tell one story\n"
+     "from a fresh history; Ctrl+C ends",
+     "--watch --scenario my.scn"},
     {nullptr, "--scenario", "NAME|FILE", kAnyMode, SetText<&CliOptions::scenario>,
      "use a scenario other than the built-in one: NAME (no\n"
      "\"/\", no .scn, no such file here) is the installed\n"

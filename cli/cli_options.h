@@ -28,6 +28,7 @@ struct CliOptions {
   bool noSave = false;                   // --no-save
   bool fresh = false;                    // --fresh: an empty history, nothing read or saved
   bool trace = false;                    // --trace: each story's events on standard error
+  bool watch = false;                    // --watch: check, lint and tell at every save
   std::optional<std::string> scenario;   // --scenario NAME|FILE (the file, once located)
   int64_t stories = 1000;                // --stories N of --lint, at least 1
   std::optional<std::string> coverage;   // --coverage FILE of --lint: the lcov tracefile

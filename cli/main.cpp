@@ -18,6 +18,7 @@
 #include "cli/seen.h"
 #include "cli/story_text.h"
 #include "cli/trace.h"
+#include "cli/watch.h"
 #include "engine/engine.h"
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
@@ -220,8 +221,16 @@ int Run(int argc, char** argv) {
   if (outputClosed) return OutputLost(EBADF);  // every mode writes there
   if (options.help) return WriteOut(HelpText()) ? kExitSuccess : kExitFailure;
   if (options.version) return WriteOut(VersionText()) ? kExitSuccess : kExitFailure;
+  if (options.watch) {
+    if (!options.scenario) return UsageError("--watch needs --scenario FILE, the file to watch");
+    if (options.file || options.start || options.trace || options.count != 1 || options.raw ||
+        options.statsPath || options.noSave || options.fresh) {
+      return UsageError("--watch goes only with --scenario FILE and --seed T");
+    }
+  }
   if (options.scenario) {
     if (const int status = LocateScenarioOption(options); status != kExitSuccess) return status;
+    if (options.watch) return WatchScenario("/proc/self/exe", *options.scenario, options.seed);
     if (!InstallScenario(*options.scenario)) return kExitFailure;
   }
   switch (options.mode) {
