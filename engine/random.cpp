@@ -12,6 +12,8 @@ uint64_t draws = 0;
 
 void SeedRandom(uint32_t seed) { state = seed; }
 
+uint32_t RandomState() { return state; }
+
 int DrawRandom() {
   ++draws;
   if (scriptedNext < scriptedCount) return scripted[scriptedNext++];

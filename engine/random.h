@@ -13,6 +13,9 @@
 constexpr int kRandomMax = 32767;
 
 void SeedRandom(uint32_t seed);
+// The generator's state: SeedRandom(RandomState()) later goes on with the same
+// sequence (the web reader's shared stories carry it).
+uint32_t RandomState();
 // Returns a value from 0 to kRandomMax. Scripted values, when any are queued, are
 // returned first, in order.
 int DrawRandom();

@@ -119,3 +119,11 @@ void ClearLine() {
 }
 
 void ResetLayoutFlags() { joinNextLine = atLineStart = indentPending = 0; }
+
+LayoutFlags CurrentLayoutFlags() { return {joinNextLine, atLineStart, indentPending}; }
+
+void RestoreLayoutFlags(const LayoutFlags& flags) {
+  joinNextLine = flags.joinNextLine != 0 ? 1 : 0;
+  atLineStart = flags.atLineStart != 0 ? 1 : 0;
+  indentPending = flags.indentPending != 0 ? 1 : 0;
+}

@@ -50,5 +50,14 @@ void AppendToStory(char byte);
 // Empties the story and the line buffer (the layout flags are kept).
 void ClearStory();
 void ClearLine();
+// The layout flags together, as one story leaves them for the next: a story told
+// again from the same history and random state needs them too.
+struct LayoutFlags {
+  int32_t joinNextLine = 0;
+  int32_t atLineStart = 0;
+  int32_t indentPending = 0;
+};
+LayoutFlags CurrentLayoutFlags();
+void RestoreLayoutFlags(const LayoutFlags& flags);
 // Tests: clears the layout flags as at process start.
 void ResetLayoutFlags();
