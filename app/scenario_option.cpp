@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "engine/statistics.h"
 #include "framework/prompts.h"
 #include "scenario/installed_scenarios.h"
 #include "scenario/scenario_parser.h"
@@ -61,6 +61,6 @@ bool InstallCommandLineScenario(const CVellmorasCommandLineInfo& commandLine) {
   }
   std::vector<ScenarioError> errors;
   if (!InstallScenarioFile(location.path, errors)) return Fail(LoadErrors(location.path, errors));
-  engineSettings.statisticsPath = location.statisticsPath;
+  UseStatisticsFile(location.statisticsPath);
   return true;
 }

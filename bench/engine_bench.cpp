@@ -9,10 +9,7 @@
 namespace {
 
 // Start-up as the programs do it, without reading or writing a statistics file.
-void StartWithoutStatistics() {
-  engineSettings.statisticsPath = "/nonexistent/vellmoras-bench.dat";
-  StartEngine(12345);
-}
+void StartWithoutStatistics() { StartEngineWithoutStatistics(12345); }
 
 void RunStories(benchmark::State& state) {
   int64_t bytes = 0;

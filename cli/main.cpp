@@ -93,7 +93,7 @@ int LocateScenarioOption(CliOptions& o) {
 }
 
 int Check(const CliOptions& o) {
-  const SceneTable table{sceneHeaders, sceneNames};
+  const SceneTable table = InstalledSceneTable();
   const std::string text = "Scenario: " + (o.scenario ? *o.scenario : std::string("built-in")) +
                            " (valid)\n" + FormatScenarioFigures(ComputeScenarioFigures(table));
   return WriteOut(text) ? kExitSuccess : kExitFailure;
@@ -183,7 +183,7 @@ void ReportStatistics() {
 }
 
 int Generate(const CliOptions& o, const std::string& startName) {
-  engineSettings.statisticsPath = StatisticsPathFor(o);
+  UseStatisticsFile(StatisticsPathFor(o));
   StartEngine(SeedTime(o));
   bool written = true;
   std::string out;

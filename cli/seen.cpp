@@ -94,8 +94,7 @@ std::string Count(int32_t value) {
 }  // namespace
 
 std::string HistoryReport(const std::string& path) {
-  engineSettings.statisticsPath.clear();
-  StartEngine(0);  // counts the scenes; the time seeds nothing that is used
+  StartEngineWithoutStatistics(0);  // counts the scenes; the time seeds nothing that is used
   LoadStatistics(path.c_str());
   const std::vector<bool> reached = ReachableScenes(ListSceneCalls());
   std::vector<int32_t> points;

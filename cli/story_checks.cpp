@@ -170,20 +170,18 @@ class StoryWatch : public RunObserver {
   int32_t filledAt_ = 0;                           // the line whose flush filled the story
 };
 
-// The history every story of the first half starts from.
-void ForgetVisits() { std::fill(std::begin(sceneState.visits), std::end(sceneState.visits), 0); }
-
 }  // namespace
 
 void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed,
                     CoverageCounts* coverage) {
-  engineSettings.statisticsPath.clear();  // no statistics file
-  StartEngine(seed);
+  StartEngineWithoutStatistics(seed);
   StoryWatch watch(findings, coverage);
   runObserver = &watch;
   const int64_t fresh = stories / 2;
   for (int64_t story = 0; story < stories; ++story) {
-    if (story <= fresh) ForgetVisits();  // story == fresh begins the growing history
+    // The history every story of the first half starts from; story == fresh begins
+    // the growing history.
+    if (story <= fresh) ForgetVisits();
     watch.BeginStory(story, kStartScene);
     GenerateStory("");
     watch.EndStory(LastRunEnd());

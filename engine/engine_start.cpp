@@ -25,3 +25,8 @@ void StartEngine(std::time_t now) {
   PrepareVariableStore();
   PrepareLineFacts();
 }
+
+void StartEngineWithoutStatistics(std::time_t now) {
+  UseStatisticsFile("");
+  StartEngine(now);
+}

@@ -7,3 +7,6 @@
 // statistics file, prepares the variable store and the installed table's line
 // facts. Runs once per process (a second call starts again from the file).
 void StartEngine(std::time_t now = std::time(nullptr));
+// StartEngine with no statistics file from now on: every counter starts at 0 and
+// a save writes nothing (the lint, the history view, fuzzers and benchmarks).
+void StartEngineWithoutStatistics(std::time_t now);

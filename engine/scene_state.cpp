@@ -7,6 +7,10 @@ SceneState sceneState;
 
 void ClearSceneState() { sceneState = SceneState{}; }
 
+void ForgetVisits() {
+  for (int32_t& visits : sceneState.visits) visits = 0;
+}
+
 void ClearStoredCounters() {
   for (int32_t i = 0; i < kMaxScenes; ++i) {
     sceneState.visits[i] = 0;

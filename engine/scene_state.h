@@ -23,6 +23,8 @@ extern SceneState sceneState;
 void ClearSceneState();
 // The counters the statistics file keeps (visits, saveCount) back to 0.
 void ClearStoredCounters();
+// Every scene's visits back to 0, saveCount kept: a history that starts afresh.
+void ForgetVisits();
 // As a run begins: scenes 1..scenes enabled and at priority 0.
 void ResetSceneStateForRun(int32_t scenes);
 // Scene completed once more.

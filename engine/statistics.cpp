@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene_state.h"
@@ -22,10 +23,12 @@
 #include "files/statistics_notes.h"
 #include "scenario/scene_table.h"
 
-int32_t statisticsRecordCount = 0;
 StatisticsLoad lastStatisticsLoad;
 
 namespace {
+
+// Records in the statistics file, as StartStatistics counted them.
+int32_t statisticsRecordCount = 0;
 
 // Beside the statistics file: its lock, and the copies of files that were no
 // statistics file (NAME.bad, then NAME.bad.1 up to this many).
@@ -264,6 +267,10 @@ bool SaveOpened(const std::string& path, const FileInFolder& first) {
 }
 
 }  // namespace
+
+int32_t StatisticsRecordCount() { return statisticsRecordCount; }
+
+void UseStatisticsFile(std::string path) { engineSettings.statisticsPath = std::move(path); }
 
 void StartStatistics() {
   const int32_t scenes = InstalledSceneCount();

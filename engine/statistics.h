@@ -4,9 +4,14 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <string>
 
-// Records in the statistics file: the number of scenes minus one.
-extern int32_t statisticsRecordCount;
+// Records in the statistics file: the number of scenes minus one, as the last
+// StartEngine counted them.
+int32_t StatisticsRecordCount();
+// The statistics file that StartEngine reads and SaveStatistics writes from now on
+// (relative: the current folder); empty for none, so that nothing is read or written.
+void UseStatisticsFile(std::string path);
 
 // Journals of saves made without the lock (statistics_journal.h) that may wait
 // beside the file before a save that had to make one more says so, and the most

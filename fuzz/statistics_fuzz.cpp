@@ -15,7 +15,7 @@ std::string path;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   path = "/tmp/vellmoras-statistics-fuzz-" + std::to_string(getpid()) + ".dat";
-  engineSettings.statisticsPath = path;
+  UseStatisticsFile(path);
   return 0;
 }
 

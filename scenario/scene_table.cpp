@@ -32,6 +32,8 @@ void InstallSceneTable(const SceneTable& table) {
 
 int32_t InstalledSceneCount() { return installedCount; }
 
+SceneTable InstalledSceneTable() { return SceneTable{sceneHeaders, sceneNames, sceneSources}; }
+
 uint32_t SceneTableGeneration() { return generation; }
 
 SceneRecord* SceneHeader(int32_t n) {

@@ -44,6 +44,9 @@ extern SceneRecord* const* sceneHeaders;
 extern const char* const* sceneNames;
 extern const SceneSource* sceneSources;
 
+// The installed table as a value, its sources included: what a caller installs
+// again after a table of its own.
+SceneTable InstalledSceneTable();
 // Installs a table for every later run. Its scene count must not exceed kMaxScenes.
 void InstallSceneTable(const SceneTable& table);
 // The built-in scenario, compiled in.

@@ -35,7 +35,7 @@ class BuiltinScenarioTest : public ::testing::Test {
               ("vellmoras-builtin-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
-    engineSettings.statisticsPath = (folder_ / "vellmoras_e.dat").string();
+    UseStatisticsFile((folder_ / "vellmoras_e.dat").string());
     StartEngine(20261215);
   }
   void TearDown() override {

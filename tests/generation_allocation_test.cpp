@@ -73,7 +73,7 @@ TEST(GenerationAllocation, RunsAllocateNothing) {
     } else {
       BuildStoryScenario(table);
     }
-    engineSettings.statisticsPath = "/nonexistent/vellmoras-allocation.dat";
+    UseStatisticsFile("/nonexistent/vellmoras-allocation.dat");
     StartEngine(4242);  // start-up may allocate: the variable store's buffers
     EXPECT_EQ(CountAllocations([] {
                 for (int run = 0; run < 50; ++run) GenerateStory("");

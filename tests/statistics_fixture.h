@@ -70,7 +70,7 @@ class StatisticsTest : public SceneTableTest {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     folder = pattern;
     path = folder + "/vellmoras_e.dat";
-    engineSettings.statisticsPath = path;
+    UseStatisticsFile(path);
     table.FillTo(kScenes);
     table.Install();
     TakeStatisticsNotes();  // none left from an earlier test

@@ -17,6 +17,7 @@
 #include "engine/engine_start.h"
 #include "engine/scene_state.h"
 #include "engine/statistics.h"
+#include "samples/scene_table_builder.h"
 
 namespace {
 
@@ -77,7 +78,10 @@ TEST(StatisticsKillTest, KilledSaveLeavesTheOldFileOrTheNewOneWhole) {
   ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
   const std::string folder = pattern;
   const std::string path = folder + "/vellmoras_e.dat";
-  statisticsRecordCount = kRecords;  // what the saver's StartEngine counts
+  SceneTableBuilder table;  // the saver's table, so that the records counted are its
+  table.FillTo(kScenes);
+  table.Install();
+  StartEngineWithoutStatistics(0);
 
   int oldFiles = 0;
   int newFiles = 0;

@@ -5,7 +5,7 @@
 TEST_F(StatisticsTest, BareNameLivesInTheCurrentFolder) {
   const std::string before = std::filesystem::current_path();
   ASSERT_EQ(::chdir(folder.c_str()), 0);
-  engineSettings.statisticsPath = "vellmoras_e.dat";  // the default
+  UseStatisticsFile("vellmoras_e.dat");  // the default
   WriteFile(path, Records(kRecords));
   StartEngine(5);
   SaveStatistics();
@@ -21,7 +21,7 @@ TEST_F(StatisticsTest, EmptyPathReadsAndWritesNothing) {
   const std::string before = std::filesystem::current_path();
   ASSERT_EQ(::chdir(folder.c_str()), 0);
   WriteFile(path, Records(kRecords));
-  engineSettings.statisticsPath.clear();
+  UseStatisticsFile("");
   StartEngine(5);
   EXPECT_EQ(sceneState.visits[0], 0);  // the file in the folder holds 10
   sceneState.visits[0] = 7;
@@ -39,7 +39,7 @@ TEST_F(StatisticsTest, SaveToAPathThatCannotTakeTheFileIsSilent) {
   ASSERT_EQ(::mkdir(isFolder.c_str(), 0700), 0);
   for (const std::string& target : {isFolder, folder + "/missing/vellmoras_e.dat"}) {
     SCOPED_TRACE(target);
-    engineSettings.statisticsPath = target;
+    UseStatisticsFile(target);
     StartEngine(5);
     const ChildSave child = SaveInChild([] { return true; });
     EXPECT_EQ(child.exitCode, 0);
@@ -92,7 +92,7 @@ TEST_F(StatisticsTest, PathThatIsNoRegularFileIsNeitherReadNorReplaced) {
       continue;
     }
     const std::vector<std::string> before = OtherFiles();
-    engineSettings.statisticsPath = target;
+    UseStatisticsFile(target);
     sceneState.visits[0] = 9;
     StartEngine(9);
     EXPECT_TRUE(AllCountersZero());
@@ -164,7 +164,7 @@ TEST_F(StatisticsTest, LongestFileNamesSave) {
        {size_t{240}, size_t{249}, size_t{250}, size_t{251}, size_t{254}, size_t{255}}) {
     SCOPED_TRACE(length);
     const std::string name = folder + "/" + std::string(length, 'v');
-    engineSettings.statisticsPath = name;
+    UseStatisticsFile(name);
     WriteFile(name, "not statistics");
     StartEngine(14);
     sceneState.visits[0] = static_cast<int32_t>(length);

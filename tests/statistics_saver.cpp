@@ -25,11 +25,11 @@ int main(int argc, char** argv) {
   SceneTableBuilder table;
   table.FillTo(scenes);
   table.Install();
-  engineSettings.statisticsPath = argv[1];
+  UseStatisticsFile(argv[1]);
   StartEngine();
   if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 1;
   for (int32_t round = 1;; ++round) {
-    for (int32_t i = 0; i < statisticsRecordCount; ++i) sceneState.visits[i] = round * 1000 + i;
+    for (int32_t i = 0; i < StatisticsRecordCount(); ++i) sceneState.visits[i] = round * 1000 + i;
     SaveStatistics();
   }
 }

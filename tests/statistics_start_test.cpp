@@ -10,7 +10,7 @@ TEST_F(StatisticsTest, StartClearsEverySceneAndCountsOneRecordLessThanScenes) {
     sceneState.saveCount[i] = 4;
   }
   StartEngine(1000);
-  EXPECT_EQ(statisticsRecordCount, kRecords);
+  EXPECT_EQ(StatisticsRecordCount(), kRecords);
   for (int32_t i = 0; i < kScenes; ++i) {
     ASSERT_EQ(sceneState.disabled[i], 0);
     ASSERT_EQ(sceneState.priority[i], 0);
@@ -173,7 +173,7 @@ TEST_F(StatisticsTest, ProcessWithoutStartLeavesTheFileAlone) {
       },
       testing::ExitedWithCode(0), "");
   const std::string missing = folder + "/absent.dat";
-  engineSettings.statisticsPath = missing;
+  UseStatisticsFile(missing);
   EXPECT_EXIT(
       {
         SaveStatistics();

@@ -157,7 +157,7 @@ class StoryGoldenTest : public ::testing::Test {
               ("vellmoras-golden-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::create_directories(folder_);
-    engineSettings.statisticsPath = (folder_ / "vellmoras_e.dat").string();
+    UseStatisticsFile((folder_ / "vellmoras_e.dat").string());
   }
   void TearDown() override {
     InstallSceneTable(BuiltinSceneTable());
