@@ -9,7 +9,12 @@ ifneq ($(CI),)
 CMAKE_ARGS += -DVELLMORAS_WERROR=ON
 endif
 
-.PHONY: all deps deps-package build build-asan check test run fuzz coverage bench package format clean
+WEB_BUILD ?= build-web
+# Debian's emscripten runs its optimizer under the machine's Node.js, which finds
+# Debian's acorn only there.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps deps-package deps-web build build-asan check test test-web web run fuzz coverage bench package format clean
 
 all: build
 
@@ -18,6 +23,9 @@ deps:
 
 deps-package:
 	@bash tools/install-deps.sh package
+
+deps-web:
+	@bash tools/install-deps.sh web
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -36,12 +44,31 @@ check: deps
 	cmake --build $(BUILD) --target unit_tests -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L unit
 
-test: build build-asan package
+test: build build-asan web package
 	bash tools/check-format.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
 	bash tools/check-package.sh vellmoras_*.deb
+	$(WEB_TESTS)
+
+# The web reader: build-web/vellmoras.html, one self-contained page. Its build-time
+# tools (the code page 932 tables, the built-in scenario's compiler) are native, in
+# build-web/host; the engine is compiled to WebAssembly by Debian's emscripten.
+web: deps-web
+	cmake -S . -B $(WEB_BUILD)/host -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_BUILD_APP=OFF \
+	  -DVELLMORAS_BUILD_TESTS=OFF -DVELLMORAS_BUILD_BENCH=OFF > /dev/null
+	cmake --build $(WEB_BUILD)/host --target cp932_table_generator scenario_compiler -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DVELLMORAS_HOST_TOOLS=$(abspath $(WEB_BUILD)/host/tools) > /dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target vellmoras_page -j $(JOBS)
+	@echo "$(WEB_BUILD)/vellmoras.html: $$(stat -c %s $(WEB_BUILD)/vellmoras.html) bytes"
+
+# The page's tests in headless chromium (web/tests/run.mjs), each story compared
+# with what the CLI of $(BUILD) prints; screenshots go to $(WEB_BUILD)/screenshots.
+WEB_TESTS = cd web && node tests/run.mjs ../$(WEB_BUILD)/vellmoras.html ../$(BUILD)/cli/vellmoras-cli
+test-web: web build
+	$(WEB_TESTS)
 
 # Builds, then opens the desktop program when there is a display, otherwise prints a
 # story on the terminal (statistics in ./vellmoras_e.dat either way).
@@ -77,8 +104,9 @@ bench: deps
 # The Debian package vellmoras_VERSION_ARCH.deb, here, from a Release build in
 # build-package/ with Debian's hardening flags (dpkg-buildflags).
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps-package
+package: deps-package web
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_PACKAGE=ON \
+	  -DVELLMORAS_WEB_PAGE=$(abspath $(WEB_BUILD)/vellmoras.html) \
 	  -DVELLMORAS_BUILD_TESTS=OFF -DVELLMORAS_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" $(CMAKE_ARGS)
@@ -93,4 +121,4 @@ format: deps
 	bash tools/check-format.sh --fix
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) build-fuzz build-coverage
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(PACKAGE_BUILD) $(WEB_BUILD) build-fuzz build-coverage

@@ -21,7 +21,8 @@ constexpr unsigned Bit(CliMode mode) { return 1u << static_cast<unsigned>(mode);
 constexpr unsigned kStory = Bit(CliMode::Story);
 constexpr unsigned kLint = Bit(CliMode::Lint);
 constexpr unsigned kSeen = Bit(CliMode::Seen);
-constexpr unsigned kAnyMode = kStory | Bit(CliMode::Check) | kLint | kSeen;
+constexpr unsigned kWeb = Bit(CliMode::Web);
+constexpr unsigned kAnyMode = kStory | Bit(CliMode::Check) | kLint | kSeen | kWeb;
 
 // Stores an option's value (empty for a flag) or says why it cannot.
 using Apply = bool (*)(CliOptions& options, const std::string& value, std::string& error);
@@ -112,7 +113,7 @@ bool SetFile(CliOptions& o, const std::string& value, std::string& error) {
 }
 
 // The option of each mode but the first, by CliMode.
-const char* const kModeOptions[] = {"a story run", "--check", "--lint", "--seen"};
+const char* const kModeOptions[] = {"a story run", "--check", "--lint", "--seen", "--web"};
 
 template <CliMode mode>
 bool SelectMode(CliOptions& o, const std::string&, std::string& error) {
@@ -201,6 +202,10 @@ const Option kOptions[] = {
      "show the reader's history from the statistics file\n"
      "(below); nothing is written",
      "--seen --stats /tmp/visits.dat"},
+    {nullptr, "--web", nullptr, kWeb, SelectMode<CliMode::Web>,
+     "write the web reader's page, one self-contained HTML\n"
+     "file, with the --scenario FILE as its own",
+     "--web --scenario my.scn > my.html"},
     {"-h", "--help", nullptr, kAnyMode, SetFlag<&CliOptions::help>, "show this help and exit",
      "--help"},
     {nullptr, "--version", nullptr, kAnyMode, SetFlag<&CliOptions::version>,
@@ -297,7 +302,7 @@ bool CheckCombinations(const CliOptions& o, const std::vector<const Option*>& gi
     }
     error = OptionName(*option) + " goes only with";
     const char* separator = " ";
-    for (CliMode mode : {CliMode::Check, CliMode::Lint, CliMode::Seen}) {
+    for (CliMode mode : {CliMode::Check, CliMode::Lint, CliMode::Seen, CliMode::Web}) {
       if ((option->modes & Bit(mode)) == 0) continue;
       error += separator + std::string(kModeOptions[static_cast<int>(mode)]);
       separator = " or ";
@@ -306,6 +311,10 @@ bool CheckCombinations(const CliOptions& o, const std::vector<const Option*>& gi
   }
   if (o.file && o.start) {
     error = "FILE and --start both name the start scene; give one of them";
+    return false;
+  }
+  if (o.mode == CliMode::Web && !o.scenario) {
+    error = "--web needs --scenario FILE: the scenario the page is to tell";
     return false;
   }
   if (o.fresh && o.statsPath) {
@@ -363,6 +372,11 @@ stories that reached its branch point).
 reaches, the scenes it branches to with their visits, marking the ones never
 seen; then the stories told and how many of the scenes that scene 1 reaches have
 been seen.
+
+--web writes the web reader's page to standard output with the --scenario FILE
+inside it: one HTML file that tells that scenario's stories in any browser, with
+the reader's history kept there. The page is the one make web builds, installed
+in /usr/share/vellmoras/web/ (or found in this source tree's build-web/).
 
 Exit status: 0 success; 1 a file cannot be read, the scenario is invalid, or
 --lint found a warning; 2 a usage error.

@@ -15,6 +15,7 @@ enum class CliMode {
   Check,  // --check: the scenario's figures
   Lint,   // --lint: the scenario checks
   Seen,   // --seen: the reader's history
+  Web,    // --web: the web reader's page with --scenario FILE as its own
 };
 
 struct CliOptions {

@@ -19,6 +19,7 @@
 #include "cli/story_text.h"
 #include "cli/trace.h"
 #include "cli/watch.h"
+#include "cli/web_page.h"
 #include "engine/engine.h"
 #include "engine/scenario_figures.h"
 #include "engine/start_name.h"
@@ -34,6 +35,18 @@ namespace {
 constexpr int kExitSuccess = 0;
 constexpr int kExitFailure = 1;  // a file cannot be read, or the scenario is invalid
 constexpr int kExitUsage = 2;
+
+// The whole of a regular file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string& content) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  char chunk[65536];
+  size_t n = 0;
+  while ((n = std::fread(chunk, 1, sizeof chunk, file)) > 0) content.append(chunk, n);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read && !content.empty();
+}
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "vellmoras-cli: %s\n%s\nTry 'vellmoras-cli --help' for more.\n",
@@ -142,6 +155,40 @@ int Lint(const CliOptions& o) {
   return report.warnings == 0 ? kExitSuccess : kExitFailure;
 }
 
+// The web reader's page with the --scenario file inside it, on standard output.
+// The scenario has loaded already: what goes into the page is valid.
+int Web(const CliOptions& o) {
+  std::string page, looked;
+  bool found = false;
+  for (const std::string& candidate : WebPageCandidates()) {
+    if (ReadWholeFile(candidate, page)) {
+      found = true;
+      break;
+    }
+    looked += (looked.empty() ? "" : " and ") + QuoteForMessage(candidate);
+  }
+  if (!found) {
+    std::fprintf(stderr,
+                 "vellmoras-cli: --web needs the web reader's page (make web builds it); "
+                 "looked for %s\n",
+                 looked.c_str());
+    return kExitFailure;
+  }
+  std::string source, reason, out;
+  if (!ReadScenarioFile(*o.scenario, source, reason)) {
+    std::fprintf(stderr, "vellmoras-cli: %s: %s\n", QuoteForMessage(*o.scenario).c_str(),
+                 reason.c_str());
+    return kExitFailure;
+  }
+  const size_t slash = o.scenario->find_last_of('/');
+  const std::string name = slash == std::string::npos ? *o.scenario : o.scenario->substr(slash + 1);
+  if (!EmbedScenario(page, name, source, out)) {
+    std::fprintf(stderr, "vellmoras-cli: the web reader's page has no place for a scenario\n");
+    return kExitFailure;
+  }
+  return WriteOut(out) && std::fflush(stdout) == 0 ? kExitSuccess : kExitFailure;
+}
+
 int Seen(const CliOptions& o) {
   return WriteOut(HistoryReport(StatisticsPathFor(o))) ? kExitSuccess : kExitFailure;
 }
@@ -240,6 +287,8 @@ int Run(int argc, char** argv) {
       return Lint(options);
     case CliMode::Seen:
       return Seen(options);
+    case CliMode::Web:
+      return Web(options);
     case CliMode::Story:
       break;
   }
