@@ -1,7 +1,9 @@
 #include "files/file_replace.h"
 
+#ifndef __EMSCRIPTEN__  // the web reader's files live in the page's memory: no ACLs there
 #include <acl/libacl.h>
 #include <attr/libattr.h>
+#endif
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
@@ -76,10 +78,14 @@ void TakeWhatTheFileIs(int fd, const FileInFolder& old) {
   if (::fchown(fd, old.info.st_uid, old.info.st_gid) != 0) {
     [[maybe_unused]] const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), old.info.st_gid);
   }
+#ifdef __EMSCRIPTEN__
+  ::fchmod(fd, old.info.st_mode & 07777);
+#else
   if (::perm_copy_fd(nullptr, old.fd.get(), nullptr, fd, nullptr) != 0) {
     ::fchmod(fd, old.info.st_mode & 07777);
   }
   ::attr_copy_fd(nullptr, old.fd.get(), nullptr, fd, nullptr, nullptr);
+#endif
 }
 
 // Runs write on a stream over fd, then flushes and forces it to the disk; fd is
@@ -102,8 +108,18 @@ int FillAndClose(int fd, const std::function<bool(std::FILE*)>& write) {
 // rename without replacing, or where the file system cannot, a hard link and the
 // temporary's removal. Returns 0 or an errno (EEXIST: the name is taken).
 int NameWithoutReplacing(int folder, const std::string& temp, const std::string& target) {
+#ifdef RENAME_NOREPLACE
   if (::renameat2(folder, temp.c_str(), folder, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
+#else
+  // A C library without renameat2 nor hard links: the web reader's, whose files live
+  // in the page's memory with the page as their one writer. The name is looked at,
+  // then taken.
+  struct stat existing {};
+  if (::fstatat(folder, target.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) return EEXIST;
+  if (errno != ENOENT) return errno;
+  if (::renameat(folder, temp.c_str(), folder, target.c_str()) == 0) return 0;
+#endif
   if (::linkat(folder, temp.c_str(), folder, target.c_str(), 0) != 0) return errno;
   ::unlinkat(folder, temp.c_str(), 0);
   return 0;
