@@ -134,7 +134,8 @@ EMSCRIPTEN_KEEPALIVE int ReaderLayoutFlags() {
 
 EMSCRIPTEN_KEEPALIVE void ReaderRestore(uint32_t randomState, int layoutFlags) {
   SeedRandom(randomState);
-  RestoreLayoutFlags({(layoutFlags & kJoinBit) != 0 ? 1 : 0, (layoutFlags & kLineStartBit) != 0 ? 1 : 0,
+  RestoreLayoutFlags({(layoutFlags & kJoinBit) != 0 ? 1 : 0,
+                      (layoutFlags & kLineStartBit) != 0 ? 1 : 0,
                       (layoutFlags & kIndentBit) != 0 ? 1 : 0});
 }
 
