@@ -47,7 +47,6 @@ expected="./usr/bin/vellmoras
 ./usr/share/vellmoras/editors/tasks.json
 ./usr/share/vellmoras/editors/vellmoras.tmLanguage.json
 ./usr/share/vellmoras/scenarios/saltmere.scn
-./usr/share/vellmoras/web/vellmoras.html
 ./usr/share/vim/vimfiles/compiler/vellmoras.vim
 ./usr/share/vim/vimfiles/ftdetect/vellmoras.vim
 ./usr/share/vim/vimfiles/syntax/vellmoras.vim"
