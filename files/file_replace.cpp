@@ -165,6 +165,9 @@ int FindMissingFolder(FileInFolder& file, const std::string& path) {
   return errno == ENOENT ? 0 : errno;
 }
 
+// Times OpenInFolder opens a path again that changed while it was being opened.
+constexpr int kOpenAgainLimit = 20;
+
 // True for a name CreateTemporary gives the temporaries of name.
 bool IsTemporaryName(const std::string& candidate, const std::string& name) {
   const std::string mark = DerivedStem(name, kTemporarySuffixLength) + kTemporaryMark;
@@ -211,12 +214,19 @@ FileInFolder OpenRegularFile(const std::string& path) {
 }
 
 FileInFolder OpenInFolder(const std::string& path) {
-  FileInFolder file = OpenRegularFile(path);
-  int error = 0;
-  if (file.kind == FileKind::kRegular) {
-    error = FindFolder(file, path);
-  } else if (file.kind == FileKind::kMissing) {
-    error = FindMissingFolder(file, path);
+  FileInFolder file;
+  int error = kFileChanged;
+  // Another program may replace or create the file between the open and the look
+  // at its folder (a save renames a new file over the name): then the path is
+  // opened again, as it is now.
+  for (int attempt = 0; attempt < kOpenAgainLimit && error == kFileChanged; ++attempt) {
+    file = OpenRegularFile(path);
+    error = 0;
+    if (file.kind == FileKind::kRegular) {
+      error = FindFolder(file, path);
+    } else if (file.kind == FileKind::kMissing) {
+      error = FindMissingFolder(file, path);
+    }
   }
   if (error != 0) {
     file.kind = error == EISDIR ? FileKind::kOther : FileKind::kError;
