@@ -184,7 +184,8 @@ const Option kOptions[] = {
      "--scenario saltmere"},
     {nullptr, "--check", nullptr, Bit(CliMode::Check), SelectMode<CliMode::Check>,
      "validate the scenario (built-in, or --scenario),\n"
-     "print its size-and-shape figures and generate nothing",
+     "list its static warnings, print its size-and-shape\n"
+     "figures and generate nothing",
      "--check --scenario my.scn"},
     {nullptr, "--lint", nullptr, kLint, SelectMode<CliMode::Lint>,
      "check the scenario for what a reader would otherwise\n"
@@ -351,22 +352,27 @@ constexpr char kHelpHead[] =
     "shows what a reader has had (--seen).\n\n";
 
 constexpr char kHelpTail[] = R"(
---lint prints one line per finding, "FILE:LINE: warning: MESSAGE [CHECK]" or
-"FILE:LINE: note: MESSAGE [CHECK]" (FILE is vellmoras.scn for the built-in
-scenario), then "N warnings, M notes". From the scenario itself: unknown-name
-(a call names no scene), shadowed-name (a call by a name that an earlier scene
-also bears), endless-call (a scene calls itself without a condition); notes for
-unreachable (no call or branch leads there from scene 1) and duplicate-name (a
-name two scenes bear, called by no one). From N stories, some from a fresh
-history and some on a history that grows, with no statistics file read or
-written: unset-variable (printed before anything set it), repeated-line (a line
-of 40 or more characters printed twice in a story), run-limit (a story ended at
-the step limit, the story buffer's capacity or the work budget), engine-message
-(a not-found or bracket message in a story), and notes for repeated-choice (a
-branch point took the same branch twice in a story). The same --seed gives the
-same findings. With --coverage FILE also notes for never-reached (a line or
-branch no story took) and rarely-taken (a branch taken in under 1% of the
-stories that reached its branch point).
+--lint prints one line per finding, "FILE:LINE:COL: warning: MESSAGE [CHECK]",
+"FILE:LINE: warning: MESSAGE [CHECK]" or "FILE:LINE: note: MESSAGE [CHECK]"
+(FILE is vellmoras.scn for the built-in scenario; COL, the column of the cause,
+counts characters), then "N warnings, M notes". The static checks, which --check
+lists too, read each line as the engine will: brackets that do not pair up,
+prose characters read as syntax, conditions and numbers that cannot mean what
+they say, forms printed as they stand, calls and variables that name nothing
+(with the nearest name), calls that never return, lines never told, the last
+scene as a branch target; notes for scenes nothing reaches and names borne
+twice. From N stories, some from a fresh history and some on a history that
+grows, with no statistics file read or written: unset-variable (printed before
+anything set it), variable-store-full, repeated-line (a line of 40 or more
+characters printed twice in a story), run-limit (a story ended at the step
+limit, the story buffer's capacity or the work budget), engine-message (a
+not-found or bracket message in a story), and notes for repeated-choice (a
+branch point took the same branch twice in a story). The stories stop, with a
+note, once the checks' work budget is spent; the same --seed gives the same
+findings. With --coverage FILE also notes for never-reached (a line or branch no
+story took) and rarely-taken (a branch taken in under 1% of the stories that
+reached its branch point). The author's guide (scenario-format.md) names every
+check.
 
 --seen reads the statistics file and shows, for each branch point that scene 1
 reaches, the scenes it branches to with their visits, marking the ones never

@@ -15,6 +15,11 @@ struct LintReport {
   std::string tracefile;  // with coverage: the lcov tracefile of the stories
 };
 
+// The static warnings of the installed scenario, whose source is file, without
+// their count: what --check lists (the notes are --lint's).
+using CheckReport = LintReport;
+CheckReport CheckScenario(const std::string& file);
+
 // Checks the installed scenario, whose source is file: first from the scenario
 // itself, then in stories generated with seed. With coverageSource (the path the
 // tracefile's SF: line names), also counts what the stories reached: the report

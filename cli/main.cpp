@@ -105,10 +105,17 @@ int LocateScenarioOption(CliOptions& o) {
   return kExitSuccess;
 }
 
+// The static findings first, each at its line, then the figures; "(valid)" only
+// when there is no warning. A scenario that loads exits 0, warnings or not.
 int Check(const CliOptions& o) {
   const SceneTable table = InstalledSceneTable();
-  const std::string text = "Scenario: " + (o.scenario ? *o.scenario : std::string("built-in")) +
-                           " (valid)\n" + FormatScenarioFigures(ComputeScenarioFigures(table));
+  const CheckReport report = CheckScenario(o.scenario ? *o.scenario : kBuiltinScenarioFile);
+  const std::string text =
+      report.text + "Scenario: " + (o.scenario ? *o.scenario : std::string("built-in")) +
+      (report.warnings == 0 ? " (valid)"
+                            : " (loads, with " + std::to_string(report.warnings) +
+                                  (report.warnings == 1 ? " warning)" : " warnings)")) +
+      "\n" + FormatScenarioFigures(ComputeScenarioFigures(table));
   return WriteOut(text) ? kExitSuccess : kExitFailure;
 }
 

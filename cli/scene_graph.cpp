@@ -1,20 +1,30 @@
 #include "cli/scene_graph.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/line_facts.h"
 #include "scenario/scene_table.h"
+#include "text/byte_class.h"
 #include "text/cp932.h"
+#include "text/quote.h"
 
 namespace {
 
-// The alternatives of one line, as the run reads them.
+// The alternatives of one line, as the run reads them, each with the byte where its
+// reference begins: an alternative's token ends where the reading of it stops.
 void AddLineCalls(int32_t scene, int32_t index, const LineFacts& line,
                   std::vector<SceneCall>& calls) {
+  int32_t position = 0;
+  CallAlternative read{};
   for (int32_t k = 0; k < line.alternativeCount; ++k) {
     const CallAlternative& a = line.alternatives[k];
+    NextCallAlternative(line.text, line.classes, position, read);
+    const auto offset = position - static_cast<int32_t>(std::strlen(a.token)) +
+                        static_cast<int32_t>(a.reference - a.token);
     calls.push_back(SceneCall{scene, index, k, a.conditional, a.modifier,
-                              !IsSceneNumberReference(a.reference), a.reference, a.scene});
+                              !IsSceneNumberReference(a.reference), a.reference, a.scene, offset,
+                              line.text});
   }
 }
 
@@ -84,8 +94,39 @@ int32_t BranchSourceLine(int32_t n, int32_t record) {
   return source.branches != nullptr ? source.branches[record] : source.sceneLine;
 }
 
+namespace {
+
+// Characters of text[0..offset): a lead byte and its trail count once.
+int32_t CharactersBefore(const char* text, int32_t offset) {
+  int32_t n = 0;
+  for (int32_t i = 0; i < offset && text[i] != '\0'; ++i, ++n) {
+    if (IsLeadByte(text[i]) && text[i + 1] != '\0') ++i;
+  }
+  return n;
+}
+
+}  // namespace
+
+int32_t LineColumn(const char* text, int32_t offset) {
+  return CharactersBefore(text, offset) + 1 + (text[0] == '@' ? 1 : 0);
+}
+
+int32_t ConditionColumn(int32_t target, const char* condition, int32_t offset) {
+  const auto written = static_cast<int32_t>(std::to_string(target).size());
+  return static_cast<int32_t>(sizeof "@branch  <") - 1 + written +
+         CharactersBefore(condition, offset) + 1;
+}
+
 std::string SceneNameUtf8(int32_t n) {
   std::string name;
   Cp932ToUtf8ForDisplay(sceneNames[n - 1], name);
   return name;
+}
+
+std::string QuotedSceneName(int32_t n) { return QuoteForMessage(SceneNameUtf8(n)); }
+
+std::string QuotedText(const std::string& cp932) {
+  std::string utf8;
+  Cp932ToUtf8ForDisplay(cp932, utf8);
+  return QuoteForMessage(utf8);
 }

@@ -18,6 +18,8 @@ struct SceneCall {
   bool byName = false;    // the reference is a name, not six digits
   std::string reference;  // code page 932, without the prefix
   int32_t target = 0;     // the scene it names, or 0 for none
+  int32_t offset = 0;     // byte of the line where the reference begins
+  const char* text = "";  // the line (code page 932), for columns
 };
 
 // Every alternative of every call command of the installed scenario, in scene and
@@ -38,5 +40,16 @@ int32_t LineSourceLine(int32_t n, int32_t index);
 // The source line of record of scene n's block (its "@branch"), or the scene's
 // "@scene" line when the scene has no "@branch"; 0 when the table has no source.
 int32_t BranchSourceLine(int32_t n, int32_t record);
+// The 1-based column, in characters of the source line, of byte offset of a scenario
+// line's text (code page 932): a double-byte character counts once, and a line that
+// begins with "@" was written "@@".
+int32_t LineColumn(const char* text, int32_t offset);
+// The same for byte offset of the condition of a branch to target, written
+// "@branch TARGET <CONDITION" (TARGET in decimal, without leading zeros).
+int32_t ConditionColumn(int32_t target, const char* condition, int32_t offset);
 // Scene n's name in UTF-8.
 std::string SceneNameUtf8(int32_t n);
+// Scene n's name in UTF-8, quoted for a message.
+std::string QuotedSceneName(int32_t n);
+// A code page 932 text of the scenario in UTF-8, quoted for a message.
+std::string QuotedText(const std::string& cp932);

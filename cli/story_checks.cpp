@@ -1,6 +1,7 @@
 #include "cli/story_checks.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "engine/run_observer.h"
 #include "engine/scene_state.h"
 #include "engine/text_scan.h"
+#include "engine/work_budget.h"
 #include "text/byte_class.h"
 #include "text/cp932.h"
 
@@ -38,23 +40,24 @@ bool IsRule(const std::string& text) {
   return true;
 }
 
-// The line's first characters in UTF-8, for a message.
+// The line's first characters, quoted for a message.
 std::string Excerpt(const std::string& cp932) {
   constexpr int32_t kExcerptCharacters = 30;
   size_t end = 0;
   for (int32_t n = 0; n < kExcerptCharacters && end < cp932.size(); ++n) {
     end += IsLeadByte(cp932[end]) && end + 1 < cp932.size() ? 2 : 1;
   }
-  std::string text;
-  Cp932ToUtf8ForDisplay(cp932.substr(0, end), text);
-  return end < cp932.size() ? text + "..." : text;
+  const std::string quoted = QuotedText(cp932.substr(0, end));
+  return end < cp932.size() ? quoted.substr(0, quoted.size() - 1) + "...\"" : quoted;
 }
 
 // Watches one story at a time; where_ is the source line being interpreted.
 class StoryWatch : public RunObserver {
  public:
-  StoryWatch(LintFindings& findings, CoverageCounts* coverage)
+  StoryWatch(LintFindings& findings, const std::vector<KnownName>& setVariables,
+             CoverageCounts* coverage)
       : findings_(findings), coverage_(coverage) {
+    for (const KnownName& v : setVariables) setAt_.emplace(v.name, v.line);
     for (int32_t n = 1; n <= InstalledSceneCount(); ++n) {
       if (IsBranchPoint(n)) branchPoints_.insert(n);
     }
@@ -70,6 +73,7 @@ class StoryWatch : public RunObserver {
     filledAt_ = 0;
     drawnRecord_ = -1;
     if (coverage_ != nullptr) coverage_->BeginStory(story);
+    storeFull_ = false;
   }
 
   // Every way a run can end is named here, so that a new one cannot pass unseen.
@@ -107,24 +111,38 @@ class StoryWatch : public RunObserver {
   void BranchTaken(int32_t scene, int32_t target) override {
     if (branchPoints_.count(scene) != 0 && !choices_.insert({scene, target}).second) {
       Report(SceneSourceLine(scene), LintCheck::RepeatedChoice,
-             "branch point \"" + SceneNameUtf8(scene) + "\" took the branch to \"" +
-                 SceneNameUtf8(target) + "\" twice in a story");
+             "branch point " + QuotedSceneName(scene) + " took the branch to " +
+                 QuotedSceneName(target) + " twice in a story");
     }
     where_ = SceneSourceLine(target);
   }
 
+  // A variable that no line sets has its static finding; after the store is full,
+  // a variable that could not be created is that finding's.
   void UnsetVariablePrinted(const char* name) override {
-    std::string utf8;
-    Cp932ToUtf8ForDisplay(name, utf8);
+    const auto set = setAt_.find(name);
+    if (set == setAt_.end() || storeFull_) return;
     Report(where_, LintCheck::UnsetVariable,
-           "variable \"" + utf8 + "\" printed before anything set it");
+           "variable " + QuotedText(name) + " printed before anything set it (line " +
+               std::to_string(set->second) + " sets it)");
   }
 
   void MessageWritten(EngineMessage message) override {
-    if (message == EngineMessage::BracketMismatch) {
-      Report(where_, LintCheck::EngineMessage, "the story holds the bracket message");
-    } else {
-      pendingNotFound_.push_back(where_);  // in the story once the line buffer is flushed
+    switch (message) {
+      case EngineMessage::BracketMismatch:
+        return Report(where_, LintCheck::EngineMessage, "the story holds the bracket message");
+      case EngineMessage::SceneNotFound:
+        pendingNotFound_.push_back(where_);  // in the story once the line buffer is flushed
+        return;
+      case EngineMessage::StoreFull:
+        storeFull_ = true;
+        return Report(where_, LintCheck::VariableStoreFull,
+                      "the variable store is full: this line would create variable number " +
+                          std::to_string(EngineSettings::kMaxVariables + 1) +
+                          " of the story, which holds at most " +
+                          std::to_string(EngineSettings::kMaxVariables) +
+                          ", so the variable is not created and the story prints the engine's "
+                          "message; use fewer variables in one story");
     }
   }
 
@@ -154,7 +172,7 @@ class StoryWatch : public RunObserver {
     if (CountCharacters(line_) < kRepeatedLineCharacters || IsRule(line_)) return;
     if (lines_.insert(line_).second) return;
     Report(where_, LintCheck::RepeatedLine,
-           "the line \"" + Excerpt(line_) + "\" was printed a second time in a story");
+           "the line " + Excerpt(line_) + " was printed a second time in a story");
   }
 
   LintFindings& findings_;
@@ -168,23 +186,37 @@ class StoryWatch : public RunObserver {
   std::set<std::pair<int32_t, int32_t>> choices_;  // branch point, target
   std::vector<int32_t> pendingNotFound_;           // lines of messages not yet flushed
   int32_t filledAt_ = 0;                           // the line whose flush filled the story
+  std::map<std::string, int32_t> setAt_;           // variables some line sets, and that line
+  bool storeFull_ = false;                         // this story's variable store ran full
 };
 
 }  // namespace
 
-void RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed,
-                    CoverageCounts* coverage) {
+int64_t RunStoryChecks(LintFindings& findings, int64_t stories, std::time_t seed,
+                       const std::vector<KnownName>& setVariables, CoverageCounts* coverage) {
   StartEngineWithoutStatistics(seed);
-  StoryWatch watch(findings, coverage);
+  StoryWatch watch(findings, setVariables, coverage);
   runObserver = &watch;
   const int64_t fresh = stories / 2;
-  for (int64_t story = 0; story < stories; ++story) {
-    // The history every story of the first half starts from; story == fresh begins
-    // the growing history.
-    if (story <= fresh) ForgetVisits();
+  const int64_t budget = kLintBudgetStories * engineSettings.workBudget;
+  int64_t work = 0;
+  int64_t story = 0;
+  while (story < stories) {
+    if (story <= fresh) ForgetVisits();  // story == fresh begins the growing history
     watch.BeginStory(story, kStartScene);
     GenerateStory("");
     watch.EndStory(LastRunEnd());
+    work += WorkDone();
+    ++story;
+    if (work >= budget && story < stories) {
+      findings.Add(SceneSourceLine(kStartScene), LintCheck::LintBudget,
+                   "the checks stopped after " + std::to_string(story) + " of " +
+                       std::to_string(stories) + " stories, when their work budget of " +
+                       std::to_string(budget) +
+                       " bytes scanned was spent; the story findings come from those stories");
+      break;
+    }
   }
   runObserver = nullptr;
+  return story;
 }

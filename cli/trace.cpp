@@ -140,9 +140,15 @@ void StoryTrace::LineFlushed(const char* text, int32_t length, bool lineEnds) {
 }
 
 void StoryTrace::MessageWritten(EngineMessage message) {
-  Emit(where_, message == EngineMessage::SceneNotFound
-                   ? "engine message: scene not found"
-                   : "engine message: the brackets do not balance; the line is dropped");
+  switch (message) {
+    case EngineMessage::SceneNotFound:
+      return Emit(where_, "engine message: scene not found");
+    case EngineMessage::BracketMismatch:
+      return Emit(where_, "engine message: the brackets do not balance; the line is dropped");
+    case EngineMessage::StoreFull:
+      return Emit(where_,
+                  "engine message: the variable store is full; the variable is not created");
+  }
 }
 
 void StoryTrace::Entered(int32_t scene) {

@@ -13,6 +13,7 @@
 enum class EngineMessage : int32_t {
   SceneNotFound,    // a call command names no scene
   BracketMismatch,  // a scenario line's brackets do not balance
+  StoreFull,        // a variable could not be created: the variable store is full
 };
 
 // Where a condition stands.

@@ -63,6 +63,7 @@ int32_t CopyBounded(const char* text, char* buffer, int32_t limit) {
 }
 
 void WriteFullStoreMessage(const char* name) {
+  if (runObserver != nullptr) runObserver->MessageWritten(EngineMessage::StoreFull);
   if (engineSettings.englishMessages) {
     AppendTextToLine("Variable \"");
     AppendTextToLine(name);

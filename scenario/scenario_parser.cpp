@@ -37,6 +37,43 @@ void SplitWord(std::string_view text, std::string_view& word, std::string_view& 
   rest = hasSpace ? text.substr(space + 1) : std::string_view{};
 }
 
+// The code point of the well-formed UTF-8 sequence at text[i].
+char32_t CodePointAt(std::string_view text, size_t i) {
+  const size_t length = Utf8SequenceLength(text, i);
+  if (length == 0) return 0xFFFD;
+  const auto lead = static_cast<unsigned char>(text[i]);
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k)
+    c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+  return c;
+}
+
+// Characters (code points) of well-formed UTF-8 text.
+size_t CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return n;
+}
+
+// Characters that show nothing, or nothing different from a space, in an editor.
+bool IsInvisible(char32_t c) {
+  return c == 0xFEFF || c == 0x00A0 || c == 0x00AD || (c >= 0x200B && c <= 0x200F) || c == 0x2028 ||
+         c == 0x2029 || c == 0x202F || c == 0x2060 || c == 0x3164;
+}
+
+// "the character U+00E9 "é"", or with the name of an invisible one.
+std::string DescribeCharacter(std::string_view text, size_t i) {
+  const char32_t c = CodePointAt(text, i);
+  char number[16];
+  std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(c));
+  std::string described = std::string("the character ") + number;
+  if (c == 0xFEFF) return described + " (a byte-order mark, invisible)";
+  if (c == 0x00A0 || c == 0x202F)
+    return described + " (a no-break space, which looks like a space)";
+  if (IsInvisible(c)) return described + " (invisible)";
+  return described + " " + QuoteForMessage(text.substr(i, Utf8SequenceLength(text, i)));
+}
+
 class Parser {
  public:
   Parser(ScenarioSource& scenario, std::vector<ScenarioError>& errors)
@@ -99,13 +136,15 @@ class Parser {
     return true;
   }
 
-  // Converts one text of the line, which starts at byte column (1-based), to code
-  // page 932; what names it is said in errors.
+  // Converts one text of the line, which starts at column (1-based; what comes
+  // before it is ASCII) to code page 932; what names it is said in errors.
   bool ToCp932(std::string_view utf8, size_t column, const char* what, std::string& out) {
     ConversionError error;
     if (!Utf8ToCp932(utf8, out, &error)) {
-      Error("character at byte " + std::to_string(column + error.offset) +
-            " has no code page 932 form; replace it");
+      Error(DescribeCharacter(utf8, error.offset) + " at column " +
+            std::to_string(column + CharacterCount(utf8.substr(0, error.offset))) +
+            " has no code page 932 form; " +
+            (IsInvisible(CodePointAt(utf8, error.offset)) ? "delete it" : "replace it"));
       return false;
     }
     if (out.size() > kMaxScenarioTextBytes) {
@@ -115,6 +154,12 @@ class Parser {
       return false;
     }
     return true;
+  }
+
+  // A TAB at column (1-based) where a directive wants a single space.
+  void TabError(size_t column, const std::string& after) {
+    Error("a TAB after " + after + " at column " + std::to_string(column) +
+          "; a directive's parts are separated by a single space");
   }
 
   ScenarioScene* Current(const char* what) {
@@ -138,6 +183,12 @@ class Parser {
     std::string_view word, args;
     bool hasArgs;
     SplitWord(text, word, args, hasArgs);
+    if (const size_t tab = word.find('\t'); tab != std::string_view::npos) {
+      for (const DirectiveEntry& d : kDirectives) {
+        if (d.word == word.substr(0, tab))
+          return TabError(tab + 2, "\"@" + std::string(d.word) + "\"");
+      }
+    }
     for (const DirectiveEntry& d : kDirectives) {
       if (d.word == word) return (this->*d.handler)(args, hasArgs);
     }
@@ -151,6 +202,9 @@ class Parser {
     std::string_view number, name;
     bool hasName;
     SplitWord(args, number, name, hasName);
+    if (const size_t tab = number.find('\t'); tab != std::string_view::npos && tab > 0) {
+      return TabError(tab + 8, "the scene number");
+    }
     const int32_t expected = static_cast<int32_t>(scenario_.scenes.size()) + 1;
     // After a number out of sequence the next is expected to follow the number
     // written, so that one slip is reported once, not again at every later scene.
@@ -208,6 +262,9 @@ class Parser {
     std::string_view target, rest;
     bool hasCondition;
     SplitWord(args, target, rest, hasCondition);
+    if (const size_t tab = target.find('\t'); tab != std::string_view::npos && tab > 0) {
+      return TabError(tab + 9, "the branch target");
+    }
     if (!IsNumber(target)) {
       return Error("branch target " + QuoteForMessage(target) +
                    " is not a number; write a scene number, or 0 for none");

@@ -4,12 +4,19 @@
 namespace {
 
 // Scenes 1 to 7 on lines 1 to 13 (1 passes through 2 to 5 to 8, 6 branches to 7),
-// then "@scene 8 story" on line 14: a fixture's own lines begin on line 15.
+// then "@scene 8 story" on line 14: a fixture's own lines begin on line 15. A
+// closing scene follows them, so that no branch targets the last scene, whose
+// visits are never stored.
 std::string LintScenario(const std::string& rest) {
+  int scenes = 8;
+  for (size_t at = rest.find("@scene "); at != std::string::npos;
+       at = rest.find("@scene ", at + 1)) {
+    ++scenes;
+  }
   return "@scene 1 start\n@branch 2\n@scene 2 s2\n@branch 3\n@scene 3 s3\n@branch 4\n"
          "@scene 4 s4\n@branch 5\n@scene 5 s5\n@branch 8\n"
          "@scene 6 finished\n@branch 7\n@scene 7 end\n@scene 8 story\n" +
-         rest;
+         rest + "@scene " + std::to_string(scenes + 1) + " closing\n";
 }
 
 }  // namespace
@@ -34,15 +41,15 @@ TEST_F(CliLintTest, EachCheckReportsAtItsLine) {
     std::string finding;
   } cases[] = {
       {"unknown-name by name", "{nowhere}\ntext\n",
-       "f.scn:15: warning: call of \"nowhere\" names no scene [unknown-name]"},
+       "f.scn:15:2: warning: call of \"nowhere\" names no scene [unknown-name]"},
       {"unknown-name by number", "{&000099}\n",
-       "f.scn:15: warning: call of \"000099\" names no scene; the scenario has 8 scenes "
+       "f.scn:15:3: warning: call of \"000099\" names no scene; the scenario has 9 scenes "
        "[unknown-name]"},
       {"shadowed-name", "{twin}\n@scene 9 twin\none\n@scene 10 twin\ntwo\n",
-       "f.scn:15: warning: call of \"twin\" always reaches scene 9 (line 16); scene 10 "
+       "f.scn:15:2: warning: call of \"twin\" always reaches scene 9 (line 16); scene 10 "
        "(line 18) of the same name never by it [shadowed-name]"},
       {"endless-call", "{000008}\nloop\n",
-       "f.scn:15: warning: scene \"story\" calls itself without a condition: only the step "
+       "f.scn:15:2: warning: scene \"story\" calls itself without a condition: only the step "
        "limit ends the story [endless-call]"},
       {"unreachable", "@scene 9 lonely\nalone\n",
        "f.scn:15: note: scene 9 \"lonely\" is reached from scene 1 by no call or branch "
@@ -51,8 +58,8 @@ TEST_F(CliLintTest, EachCheckReportsAtItsLine) {
        "f.scn:18: note: scene 10 bears the name \"same\" of scene 9 (line 17); no call uses "
        "the name [duplicate-name]"},
       {"unset-variable", "[%count] of [hat]\n[hat=cap]\n",
-       "f.scn:15: warning: variable \"count\" printed before anything set it (in 4 of 4 "
-       "stories) [unset-variable]"},
+       "f.scn:15: warning: variable \"hat\" printed before anything set it (line 16 sets it) "
+       "(in 4 of 4 stories) [unset-variable]"},
       {"repeated-line", "{000009}\n{000009}\n@scene 9 paragraph\n" + paragraph + "\n",
        "f.scn:18: warning: the line \"This line is long enough to co...\" was printed a "
        "second time in a story (in 4 of 4 stories) [repeated-line]"},
@@ -104,6 +111,7 @@ TEST_F(CliLintTest, ACleanScenarioHasNoFinding) {
       Lint(LintScenario("[hat=cap][%count=2]\n"
                         "{<%count==0>000008}\n"
                         "{pick}\n"
+                        "{closing}\n"
                         "[%count] [hat]\n" +
                         aLine39 + "\n" + aLine39 + "\n" + wide39 + "\n" + wide39 + "\n" +
                         std::string(60, '-') + "\n" + std::string(60, '-') +

@@ -37,12 +37,12 @@ constexpr char kFrame[] =
     "@scene 5 spare\n@scene 6 finished\n@branch 7\n@scene 7 end\n";
 
 // Scene 8's lines run once per story; scene 9 always branches to scene 10; scene
-// 11 and scene 12 are never reached.
+// 11 and scene 12 are never reached (no call names scene 12).
 constexpr char kReached[] =
     "@scene 8 main\n"               // 10
     "Every story has this line.\n"  // 11
     "{pick}\n"                      // 12
-    "<%never==1>{lost}\n"           // 13
+    "[%never=0]\n"                  // 13
     "@scene 9 pick\n"               // 14
     "@branch 10\n"                  // 15
     "@branch 11 <%never==1>\n"      // 16
@@ -124,7 +124,8 @@ TEST_F(CoverageTest, NotesRareBranches) {
   for (int i = 0; i < 199; ++i) draw += "|0";
   Write("r.scn", std::string(kFrame) + "@scene 8 main\n" + draw +
                      "]\n{pick}\n@scene 9 pick\n@branch 10 <%r==0>\n@branch 11 <%r==1>\n"
-                     "@scene 10 common\nCommon.\n@scene 11 rare\nRare.\n");
+                     "@scene 10 common\nCommon.\n@scene 11 rare\nRare.\n"
+                     "@scene 12 after\n");  // the last scene is no branch target
   const Result r = Run(std::string(VELLMORAS_CLI_PATH) +
                        " --lint --scenario r.scn --seed 3 --stories 1000 --coverage r.info");
   ASSERT_EQ(r.status, 0) << r.out << r.err;

@@ -111,6 +111,8 @@ TEST(ParseScenario, KeepsTheSourceLineOfEveryScenarioLine) {
   EXPECT_EQ(sources[1].lines, nullptr);  // no lines
   EXPECT_EQ(sources[7].sceneLine, 15);
   EXPECT_EQ(sources[7].lines[0], 17);
+  EXPECT_EQ(sources[7].branches[0], 16);    // the header's branch
+  EXPECT_EQ(sources[6].branches, nullptr);  // no @branch
 }
 
 TEST(ParseScenario, ReportsEachErrorAtItsLine) {
@@ -127,9 +129,11 @@ TEST(ParseScenario, ReportsEachErrorAtItsLine) {
   } cases[] = {
       {"not UTF-8", base + "ok\n\xC3(\n", 9, "bytes that are not UTF-8 at byte 1"},
       {"NUL", base + std::string("a\0b\n", 4), 8, "NUL character at byte 2"},
-      {"no code page 932 form", base + "x\xF0\x9F\x98\x80\n", 8, "at byte 2 has no code page 932"},
-      {"no form in a name", base + "@scene 8 \xF0\x9F\x98\x80\n", 8, "at byte 10 has no code page"},
-      {"no form in a condition", base + "@branch 1 <\xF0\x9F\x98\x80\n", 8, "at byte 12 has no"},
+      {"no code page 932 form", base + "x\xF0\x9F\x98\x80\n", 8,
+       "at column 2 has no code page 932"},
+      {"no form in a name", base + "@scene 8 \xF0\x9F\x98\x80\n", 8,
+       "at column 10 has no code page"},
+      {"no form in a condition", base + "@branch 1 <\xF0\x9F\x98\x80\n", 8, "at column 12 has no"},
       {"line before @scene", "@# fine\ntext\n" + base, 2, "scenario line before the first @scene"},
       {"directive before @scene", "@branch 1\n" + base, 1, "@branch before the first @scene"},
       {"@@ before @scene", "@@x\n" + base, 1, "scenario line before the first @scene"},

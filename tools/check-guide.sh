@@ -5,10 +5,12 @@
 # An example is a ```scn block followed by a ```text block. A block that begins with
 # "@# file: PATH" stands for the file PATH (relative to the guide's folder); any
 # other example that does not begin with scene 1 is appended to the guide's frame
-# (scenes 1 to 7, scene 1 leading to scene 8). It runs as `CLI --scenario FILE
+# (scenes 1 to 7, scene 1 calling scene 8). It runs as `CLI --scenario FILE
 # --seed 1 --fresh` plus the options of a line "@# options: ...", in a folder of
-# its own; a form feed between stories is shown as "^L". A file example must also
-# pass `CLI --lint` without a finding, once the program has --lint.
+# its own; a form feed between stories is shown as "^L". Every example must also
+# pass `CLI --lint` without a warning, so that the guide never shows what the
+# checks call a mistake; a file example, a complete scenario, without a note as
+# well (a framed example's spare scenes 2 to 5 are notes: nothing reaches them).
 set -euo pipefail
 cli=$(realpath "$1")
 guide=$2
@@ -16,7 +18,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 frame='@scene 1 start
-@branch 8
+{000008}
 @scene 2 spare
 @scene 3 spare
 @scene 4 spare
@@ -45,18 +47,20 @@ for scn in "$work"/*.scn; do
   fi
   mkdir "$work/run$n"
   file=$(sed -n '1s/^@# file: //p' "$scn")
+  clean='0 warnings, [0-9]* notes'
   if [ -n "$file" ]; then
     cp "$(dirname "$guide")/$file" "$work/run$n/example.scn"
-    if [ "$has_lint" -gt 0 ] &&
-       ! (cd "$work/run$n" && "$cli" --lint --scenario example.scn > lint.txt 2>&1 &&
-          tail -n 1 lint.txt | grep -qx '0 warnings, 0 notes'); then
-      echo "example $n ($file) does not lint clean:"; cat "$work/run$n/lint.txt"
-      failures=$((failures + 1))
-    fi
+    clean='0 warnings, 0 notes'
   elif head -n 1 "$scn" | grep -q '^@scene 1 '; then
     cp "$scn" "$work/run$n/example.scn"
   else
     { printf '%s\n' "$frame"; cat "$scn"; } > "$work/run$n/example.scn"
+  fi
+  if [ "$has_lint" -gt 0 ] &&
+     ! (cd "$work/run$n" && "$cli" --lint --scenario example.scn > lint.txt 2>&1 &&
+        tail -n 1 lint.txt | grep -qx "$clean"); then
+    echo "example $n (\"$(head -n 1 "$scn")\") does not lint clean:"; cat "$work/run$n/lint.txt"
+    failures=$((failures + 1))
   fi
   read -r -a options <<< "$(sed -n 's/^@# options: //p' "$scn")"
   (cd "$work/run$n" && "$cli" --scenario example.scn --seed 1 --fresh "${options[@]}" 2>&1 |
