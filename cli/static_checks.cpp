@@ -10,6 +10,7 @@
 #include "cli/line_checks.h"
 #include "cli/nearest_name.h"
 #include "cli/scene_graph.h"
+#include "engine/conditions.h"
 #include "engine/line_facts.h"
 #include "engine/variables.h"
 #include "scenario/scene_table.h"
@@ -38,26 +39,6 @@ std::string SceneWithLine(int32_t n) {
 }
 
 int32_t CallColumn(const SceneCall& c) { return LineColumn(c.text, c.offset); }
-
-const char* OperatorText(ConditionOperator op) {
-  switch (op) {
-    case ConditionOperator::Equal:
-      return "==";
-    case ConditionOperator::NotEqual:
-      return "!=";
-    case ConditionOperator::LessOrEqual:
-      return "<=";
-    case ConditionOperator::Less:
-      return "<";
-    case ConditionOperator::GreaterOrEqual:
-      return ">=";
-    case ConditionOperator::Greater:
-      return ">";
-    case ConditionOperator::None:
-      break;
-  }
-  return "";
-}
 
 // What every line of the scenario sets, prints and tests, with where.
 struct Placed {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cli/scene_graph.h"
+#include "engine/conditions.h"
 #include "engine/numbers.h"
 #include "engine/random.h"
 #include "engine/scene_state.h"
@@ -25,26 +26,6 @@ std::string Quoted(std::string_view cp932) {
 std::string SceneLabel(int32_t n) {
   if (n < 1 || n > InstalledSceneCount()) return "scene " + std::to_string(n);
   return "scene " + std::to_string(n) + " " + QuoteForMessage(SceneNameUtf8(n));
-}
-
-const char* OperatorText(ConditionOperator op) {
-  switch (op) {
-    case ConditionOperator::Equal:
-      return "==";
-    case ConditionOperator::NotEqual:
-      return "!=";
-    case ConditionOperator::LessOrEqual:
-      return "<=";
-    case ConditionOperator::Less:
-      return "<";
-    case ConditionOperator::GreaterOrEqual:
-      return ">=";
-    case ConditionOperator::Greater:
-      return ">";
-    case ConditionOperator::None:
-      break;
-  }
-  return "";
 }
 
 // '"%x" == "1"', or '"x" (no operator)'

@@ -138,3 +138,23 @@ int ConditionHolds(ConditionOperator op, Relation relation) {
   }
   return 0;
 }
+
+const char* OperatorText(ConditionOperator op) {
+  switch (op) {
+    case ConditionOperator::Equal:
+      return "==";
+    case ConditionOperator::NotEqual:
+      return "!=";
+    case ConditionOperator::LessOrEqual:
+      return "<=";
+    case ConditionOperator::Less:
+      return "<";
+    case ConditionOperator::GreaterOrEqual:
+      return ">=";
+    case ConditionOperator::Greater:
+      return ">";
+    case ConditionOperator::None:
+      break;
+  }
+  return "";
+}

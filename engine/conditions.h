@@ -35,3 +35,5 @@ Relation CompareOperands(const char* left, const char* right);
 Relation CompareWithRight(double left, const char* right);
 Relation CompareNumbers(double a, double b);
 int ConditionHolds(ConditionOperator op, Relation relation);
+// The operator as an author writes it ("==", "<=", ...); "" for None.
+const char* OperatorText(ConditionOperator op);
