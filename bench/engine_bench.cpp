@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/engine.h"
-#include "samples/scene_table_builder.h"
-#include "samples/story_scenario.h"
+#include "fixtures/scene_table_builder.h"
+#include "fixtures/story_scenario.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // write_story_scenario FILE: writes the scenario of the built-in one's shape that
-// samples/story_scenario.h builds as a .scn file, for timing vellmoras-cli when no
+// fixtures/story_scenario.h builds as a .scn file, for timing vellmoras-cli when no
 // larger scenario file is at hand.
 #include <cstdio>
 #include <fstream>
 #include <string>
 
 #include "engine/engine.h"
-#include "samples/scene_table_builder.h"
-#include "samples/story_scenario.h"
+#include "fixtures/scene_table_builder.h"
+#include "fixtures/story_scenario.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
   SceneTableBuilder table;
   BuildStoryScenario(table);
   std::ofstream out(argv[1], std::ios::binary);
-  out << "@# the scenario of samples/story_scenario.h, for timing vellmoras-cli\n";
+  out << "@# the scenario of fixtures/story_scenario.h, for timing vellmoras-cli\n";
   for (int32_t n = 1; n <= InstalledSceneCount(); ++n) WriteScene(out, n);
   out.close();
   return out ? 0 : 1;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/engine.h"
-#include "samples/scene_table_builder.h"
-#include "samples/story_scenario.h"
+#include "fixtures/scene_table_builder.h"
+#include "fixtures/story_scenario.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "engine/call_commands.h"
 #include "engine/line_interpreter.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
 

@@ -6,7 +6,7 @@
 #include "engine/call_stack.h"
 #include "engine/random.h"
 #include "engine/scene_state.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 #include "scenario/scene_table.h"
 #include "tests/engine_fixture.h"
 

@@ -17,7 +17,7 @@
 #include "engine/engine_start.h"
 #include "engine/scene_state.h"
 #include "engine/statistics.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 
 namespace {
 

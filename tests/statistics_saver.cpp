@@ -16,7 +16,7 @@
 #include "engine/scene_state.h"
 #include "engine/settings.h"
 #include "engine/statistics.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

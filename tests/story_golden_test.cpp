@@ -5,7 +5,7 @@
 // speed cannot change a story without this test noticing.
 //
 // Updating a hash: a change of the built-in scenario (scenario/vellmoras.scn), of
-// the shaped scenario (samples/story_scenario.h) or of the edge scenario below
+// the shaped scenario (fixtures/story_scenario.h) or of the edge scenario below
 // changes its stories, and so its hash, on purpose. Check the new stories (e.g.
 // `vellmoras-cli --seed 20261215 --count 3`), then copy the "actual" hash that the
 // failing test prints into the constant here, and run the test once with
@@ -30,8 +30,8 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "engine/scene_state.h"
-#include "samples/scene_table_builder.h"
-#include "samples/story_scenario.h"
+#include "fixtures/scene_table_builder.h"
+#include "fixtures/story_scenario.h"
 
 namespace {
 

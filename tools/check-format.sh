@@ -10,7 +10,7 @@ list_files() {
   if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
     git ls-files -z '*.cpp' '*.h'
   else
-    find app bench cli engine files framework fuzz samples scenario tests text tools \
+    find app bench cli engine files fixtures framework fuzz scenario tests text tools \
       \( -name '*.cpp' -o -name '*.h' \) -print0
   fi
 }

@@ -5,7 +5,7 @@
 
 #include "app/resource.h"
 #include "app_fixture.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 
 class DocumentFramework : public AppFixture {
  protected:

@@ -6,7 +6,7 @@
 #include "app/resource.h"
 #include "app_fixture.h"
 #include "engine/scene_state.h"
-#include "samples/scene_table_builder.h"
+#include "fixtures/scene_table_builder.h"
 
 class StorySave : public AppFixture {
  protected:
