@@ -176,12 +176,15 @@
   }
   let shareEntry = null;
 
+  // The last save asked for: it settles once the stored history holds the story.
+  let saving = Promise.resolve();
   function save() {
-    return withHistoryLock(() => {
+    saving = withHistoryLock(() => {
       historyToFile();
       call('ReaderSave', null, [], []);
       fileToHistory();
     });
+    return saving;
   }
 
   // --- scenarios ---
@@ -452,4 +455,7 @@
     return (performance.now() - begin) / 1000;
   };
   window.vellmoras.share = () => shareEntry && shareEntry.share;
+  // Settles when every story told so far is in the stored history (saves queue on
+  // the history's lock in the order they were asked for).
+  window.vellmoras.saved = () => saving;
 })();

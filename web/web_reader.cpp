@@ -64,8 +64,13 @@ EMSCRIPTEN_KEEPALIVE int ReaderUseScenario(const char* name, const char* source,
 // (the page's #seed=T, or now) and the history file at historyPath ("" for none:
 // an empty history that is never saved, as --fresh).
 EMSCRIPTEN_KEEPALIVE void ReaderStart(double time, const char* historyPath) {
-  engineSettings.statisticsPath = historyPath;
-  StartEngine(static_cast<std::time_t>(time));
+  const auto now = static_cast<std::time_t>(time);
+  if (historyPath[0] == '\0') {
+    StartEngineWithoutStatistics(now);
+    return;
+  }
+  UseStatisticsFile(historyPath);
+  StartEngine(now);
 }
 
 // Takes the start name (UTF-8, cut as --start cuts it) for the stories to come.
@@ -115,7 +120,7 @@ EMSCRIPTEN_KEEPALIVE int ReaderCheckHistory(const char* path) {
   std::FILE* file = std::fopen(path, "r");
   if (file == nullptr) return 0;
   static StoredCounters counters;
-  const bool good = ReadStatisticsRecords(file, statisticsRecordCount, counters);
+  const bool good = ReadStatisticsRecords(file, StatisticsRecordCount(), counters);
   std::fclose(file);
   return good ? 1 : 0;
 }
@@ -165,7 +170,7 @@ EMSCRIPTEN_KEEPALIVE void ReaderSetVisits(const char* list) {
 }
 
 // Records of the history file: one per scene but the last.
-EMSCRIPTEN_KEEPALIVE int ReaderRecordCount() { return statisticsRecordCount; }
+EMSCRIPTEN_KEEPALIVE int ReaderRecordCount() { return StatisticsRecordCount(); }
 EMSCRIPTEN_KEEPALIVE int ReaderSceneCount() { return InstalledSceneCount(); }
 
 }  // extern "C"

@@ -68,8 +68,10 @@ function expectEqual(actual, expected, what) {
   }
 }
 
+// The story shown, once the page has saved it (a story's save runs after it is shown).
 async function storyOf(page) {
   await page.waitForFunction(() => document.getElementById('story').textContent !== '');
+  await page.evaluate(() => window.vellmoras.saved());
   return page.locator('#story').evaluate((e) => e.textContent);
 }
 // Tells another story (the button) and returns it once it is shown.
@@ -132,11 +134,14 @@ await check('two tabs merge their visits into one history', async () => {
   await storyOf(a);
   await b.goto(`${base}#seed=2`);
   await storyOf(b);
-  await another(a);
-  await another(b);
-  await another(a);
-  const stored = await storedHistory(b);
-  if (visitsOfScene1(stored) !== 5) throw new Error(`scene 1 visits ${visitsOfScene1(stored)}, not 5`);
+  // Each story of either tab is one more visit of scene 1 in the one stored history,
+  // as the other tab reads it.
+  const steps = [[a, b], [b, a], [a, b]];
+  for (const [index, [teller, reader]] of steps.entries()) {
+    await another(teller);
+    const visits = visitsOfScene1(await storedHistory(reader));
+    if (visits !== 3 + index) throw new Error(`after story ${3 + index}: scene 1 visits ${visits}`);
+  }
   await context.close();
 });
 
