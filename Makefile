@@ -14,7 +14,7 @@ WEB_BUILD ?= build-web
 # Debian's acorn only there.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps deps-package deps-web build build-asan check test test-web web run fuzz coverage bench package format clean
+.PHONY: all deps deps-package deps-web deps-bench build build-asan check test test-web web run fuzz coverage bench package format clean
 
 all: build
 
@@ -26,6 +26,9 @@ deps-package:
 
 deps-web:
 	@bash tools/install-deps.sh web
+
+deps-bench:
+	@bash tools/install-deps.sh bench
 
 build: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_ARGS)
@@ -95,7 +98,7 @@ coverage: deps
 
 # Every speed measurement on a Release build (desktop program included), as one table
 # of medians: tools/bench-report.sh says what runs and how to change the counts.
-bench: deps
+bench: deps-bench
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_BUILD_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 	bash tools/bench-report.sh $(BENCH_BUILD)

@@ -11,6 +11,12 @@
 #                      runs: FILE is BENCH_SCENARIO when set, else ../shared/bench/synthetic.scn
 #                      beside the repository when it is there, else the shaped scenario
 #                      that write_story_scenario writes
+#   Tracery            the Tracery generator (bench/tracery: npm's tracery-grammar under
+#                      Node.js) on the same scenario turned into a grammar by
+#                      bench/tracery/scenario_to_tracery.mjs, BENCH_TRACERY_STORIES
+#                      stories (default 10000) a run, each run right after one of
+#                      vellmoras-cli's above, so that both see the same load; the
+#                      report gives the ratio of their stories per CPU second
 #   app_startup_bench  the desktop program's start-up against an empty Qt window and
 #                      against the text floor (the same story in a bare
 #                      QPlainTextEdit), and Regeneration, BENCH_ROUNDS rounds
@@ -25,6 +31,7 @@ runs=${BENCH_RUNS:-5}
 rounds=${BENCH_ROUNDS:-15}
 stories=10000
 scenario_stories=${BENCH_SCENARIO_STORIES:-100000}
+tracery_stories=${BENCH_TRACERY_STORIES:-10000}
 
 engine_bench=$build/bench/engine_bench
 cli=$(realpath "$build/cli/vellmoras-cli")
@@ -75,16 +82,47 @@ if [ ! -f "$scenario" ]; then
   scenario=$work/story.scn
   "$build/bench/write_story_scenario" "$scenario"
 fi
+tracery=$repository/bench/tracery
+tracery_ready=no
+if command -v node > /dev/null && [ -d "$tracery/node_modules/tracery-grammar" ] &&
+  node "$tracery/scenario_to_tracery.mjs" "$scenario" > "$work/grammar.json"; then
+  tracery_ready=yes
+  node "$tracery/tracery_stories.mjs" "$work/grammar.json" 1000 | wc -c > "$work/tracery-bytes"
+  (cd "$work" && "$cli" --scenario "$scenario" --count 1000 --no-save | wc -c) > "$work/scenario-bytes"
+else
+  echo "bench-report.sh: no Tracery comparison (run tools/install-deps.sh bench)" >&2
+fi
+# Prints "stories/s (wall clock) stories/s (CPU)" of one timed command.
+timed_rate() {  # $1: stories; the command follows
+  local n=$1
+  shift
+  (cd "$work" && /usr/bin/time -f "%e %U %S" "$@" > /dev/null) 2> "$work/rate-time.txt"
+  awk -v n="$n" '{ cpu = $2 + $3
+    printf "%.0f %.0f\n", ($1 > 0 ? n / $1 : 0), (cpu > 0 ? n / cpu : 0) }' "$work/rate-time.txt"
+}
 echo "vellmoras-cli --scenario $scenario --count $scenario_stories: $runs runs..." >&2
+[ "$tracery_ready" = yes ] && echo "  each followed by Tracery, $tracery_stories stories" >&2
 for ((i = 0; i < runs; ++i)); do
-  (cd "$work" && /usr/bin/time -f "%e %U %S" "$cli" --scenario "$scenario" \
-    --count "$scenario_stories" --no-save > /dev/null) 2> "$work/scenario-time.txt"
-  awk -v n="$scenario_stories" '{ cpu = $2 + $3
-    printf "%.0f %.0f\n", ($1 > 0 ? n / $1 : 0), (cpu > 0 ? n / cpu : 0) }' \
-    "$work/scenario-time.txt" >> "$work/scenario-runs"
+  timed_rate "$scenario_stories" "$cli" --scenario "$scenario" --count "$scenario_stories" \
+    --no-save >> "$work/scenario-runs"
+  if [ "$tracery_ready" = yes ]; then
+    timed_rate "$tracery_stories" node "$tracery/tracery_stories.mjs" "$work/grammar.json" \
+      "$tracery_stories" >> "$work/tracery-runs"
+    # The ratio of this pair, per CPU second.
+    paste -d' ' <(tail -n 1 "$work/scenario-runs") <(tail -n 1 "$work/tracery-runs") |
+      awk '{ printf "%.1f\n", ($4 > 0 ? $2 / $4 : 0) }' >> "$work/ratios"
+  fi
 done
 scenario_wall=$(awk '{ print $1 }' "$work/scenario-runs" | median)
 scenario_cpu=$(awk '{ print $2 }' "$work/scenario-runs" | median)
+tracery_wall=n/a tracery_cpu=n/a tracery_ratio=n/a tracery_story=n/a scenario_story=n/a
+if [ "$tracery_ready" = yes ]; then
+  tracery_wall=$(awk '{ print $1 }' "$work/tracery-runs" | median)
+  tracery_cpu=$(awk '{ print $2 }' "$work/tracery-runs" | median)
+  tracery_ratio="$(median < "$work/ratios") (runs: $(tr '\n' ' ' < "$work/ratios" | sed 's/ $//'))"
+  tracery_story=$(($(cat "$work/tracery-bytes") / 1000))
+  scenario_story=$(($(cat "$work/scenario-bytes") / 1000))
+fi
 
 # --- app_startup_bench: the desktop program -----------------------------------------
 empty_ms=n/a floor_ms=n/a story_ms=n/a floor_ratio=n/a regeneration_ms=n/a platform="not built"
@@ -117,12 +155,17 @@ cat << EOF
 | vellmoras-cli, the same: peak memory (max RSS, /usr/bin/time -v) | $cli_rss KB |
 | vellmoras-cli --scenario $(basename "$scenario") --count $scenario_stories --no-save > /dev/null: stories/s (wall clock) | $scenario_wall |
 | vellmoras-cli, the same: stories/s (per CPU second) | $scenario_cpu |
+| vellmoras-cli, the same: bytes per story written | $scenario_story |
+| Tracery (tracery-grammar under Node.js), the same scenario as a grammar, --count $tracery_stories: stories/s (wall clock) | $tracery_wall |
+| Tracery, the same: stories/s (per CPU second) | $tracery_cpu |
+| Tracery, the same: bytes per story written | $tracery_story |
+| vellmoras-cli / Tracery, stories per CPU second, each pair of runs | $tracery_ratio |
 | desktop program ($platform): empty Qt main window shown | $empty_ms ms |
 | desktop program: text floor, the same story in a bare QPlainTextEdit | $floor_ms ms |
 | desktop program: first story shown | $story_ms ms |
 | desktop program: first story / text floor | $floor_ratio |
 | desktop program: Regeneration with repaint | $regeneration_ms ms |
 
-engine_bench: medians of $repetitions repetitions; vellmoras-cli: of $runs runs;
+engine_bench: medians of $repetitions repetitions; vellmoras-cli and Tracery: of $runs runs;
 app_startup_bench: of $rounds rounds.
 EOF

@@ -7,6 +7,9 @@
 #   tools/install-deps.sh web       that and what the web reader needs: Debian's emscripten
 #                                   (the page), chromium (its browser tests) and Node.js
 #                                   with npm, then web/'s locked npm packages (npm ci)
+#   tools/install-deps.sh bench     that and what make bench needs besides the build:
+#                                   Node.js with npm and bench/tracery's locked npm
+#                                   package (the Tracery generator it is compared with)
 set -euo pipefail
 
 packages=(
@@ -54,19 +57,27 @@ case "$mode" in
     command -v node > /dev/null || packages+=(nodejs)
     command -v npm > /dev/null || packages+=(npm)
     ;;
-  *) echo "usage: tools/install-deps.sh [package|web]" >&2; exit 2 ;;
+  bench) ;;  # Node.js and npm are in every mode (editors/ tests)
+  *) echo "usage: tools/install-deps.sh [package|web|bench]" >&2; exit 2 ;;
 esac
 
 # web/'s npm packages, exactly as package-lock.json records them, when node_modules is
 # missing or older than the lock file. None of them downloads a browser.
-install_web_packages() {
-  local web
-  web="$(cd "$(dirname "$0")/../web" && pwd)"
-  if [ ! -f "$web/node_modules/.package-lock.json" ] ||
-     [ "$web/package-lock.json" -nt "$web/node_modules/.package-lock.json" ]; then
-    echo "Installing web/'s npm packages (npm ci)"
-    (cd "$web" && npm ci --no-audit --no-fund --ignore-scripts)
+# The same for bench/tracery when mode is bench.
+install_npm_packages() {  # $1: folder of the repository holding package-lock.json
+  local folder
+  folder="$(cd "$(dirname "$0")/../$1" && pwd)"
+  if [ ! -f "$folder/node_modules/.package-lock.json" ] ||
+     [ "$folder/package-lock.json" -nt "$folder/node_modules/.package-lock.json" ]; then
+    echo "Installing $1/'s npm packages (npm ci)"
+    (cd "$folder" && npm ci --no-audit --no-fund --ignore-scripts)
   fi
+}
+install_mode_packages() {
+  case "$mode" in
+    web) install_npm_packages web ;;
+    bench) install_npm_packages bench/tracery ;;
+  esac
 }
 
 # editors/ tests: the TextMate grammar's engine comes from npm (editors/test/run.sh
@@ -80,7 +91,7 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -eq 0 ]; then
-  [ "$mode" = web ] && install_web_packages
+  install_mode_packages
   exit 0
 fi
 
@@ -99,5 +110,5 @@ if ! apt update || ! apt install -y --no-install-recommends "${missing[@]}"; the
        "for more than ${lock_timeout_seconds} s: let that one finish, then run this again." >&2
   exit 1
 fi
-[ "$mode" = web ] && install_web_packages
+install_mode_packages
 exit 0
