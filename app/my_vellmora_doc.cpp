@@ -50,7 +50,11 @@ void CMyVellmoraDoc::Serialize(CArchive& archive) {
   view->SerializeRaw(archive);
   // A stored text must be in its file before a story replaces it: when the file
   // cannot be written, the user's text and the start name stay as they were.
-  if (archive.IsStoring() && !archive.Close()) return;
+  if (archive.IsStoring()) {
+    if (!archive.Close()) return;
+    // The file holds this text now: undo that comes back to it finds it unmodified.
+    view->SetModify(false);
+  }
   char firstLine[kFirstLineBufferSize];
   view->GetWindowText(firstLine, kFirstLineBufferSize);
   if (!engineSettings.regenerateOnLoadAndSave) {

@@ -41,6 +41,10 @@ constexpr Accelerator kMainAccelerators[] = {
     {kVirtKey | kShift, Qt::Key_Insert, ID_EDIT_PASTE},
     {kVirtKey, Qt::Key_F6, ID_NEXT_PANE},
     {kVirtKey | kShift, Qt::Key_F6, ID_PREV_PANE},
+    // Redo, by the keys desktops use for it: undo reaches back past the program's
+    // own replacements of the text, so the reader can also go forward again.
+    {kVirtKey | kControl, Qt::Key_Y, ID_EDIT_REDO},
+    {kVirtKey | kControl | kShift, Qt::Key_Z, ID_EDIT_REDO},
 };
 
 constexpr MenuResource kMenus[] = {{IDR_MAINFRAME, kMainMenu}};
@@ -82,6 +86,7 @@ constexpr StringEntry kStrings[] = {
     {ID_EDIT_CUT, "選択範囲を切り取ってクリップボードに置きます\n切り取り"},
     {ID_EDIT_PASTE, "クリップボードの内容を挿入します\n貼り付け"},
     {ID_EDIT_UNDO, "直前の操作を元に戻します\n元に戻す"},
+    {ID_EDIT_REDO, "元に戻した操作をもう一度行います\nやり直し"},
     {ID_INDICATOR_EXT, "EXT"},
     {ID_INDICATOR_CAPS, "CAP"},
     {ID_INDICATOR_NUM, "NUM"},

@@ -44,10 +44,13 @@ void ReportFileError(const QString& what, const QString& path, const QString& re
 
 QString UntitledDocumentTitle() { return QObject::tr("Untitled"); }
 
+// The views are not told: their text was not saved, only given up, and it stays
+// as it was (undo may bring it back, still modified) until the new document's own
+// text replaces it.
 bool CDocument::OnNewDocument() {
   DeleteContents();
   pathName_.clear();
-  SetModifiedFlag(false);
+  modified_ = false;
   return true;
 }
 

@@ -15,9 +15,8 @@
 #include "text/utf8.h"
 
 const CommandEntry<CEditView> CEditView::kCommandMap[] = {
-    {ID_EDIT_UNDO, &CEditView::OnEditUndo},
-    {ID_EDIT_CUT, &CEditView::OnEditCut},
-    {ID_EDIT_COPY, &CEditView::OnEditCopy},
+    {ID_EDIT_UNDO, &CEditView::OnEditUndo},   {ID_EDIT_REDO, &CEditView::OnEditRedo},
+    {ID_EDIT_CUT, &CEditView::OnEditCut},     {ID_EDIT_COPY, &CEditView::OnEditCopy},
     {ID_EDIT_PASTE, &CEditView::OnEditPaste},
 };
 
@@ -65,11 +64,11 @@ bool CEditView::Create(CFrameWnd* frame, CDocument* document) {
   edit_->setVerticalScrollBarPolicy((style_ & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
                                                           : Qt::ScrollBarAlwaysOff);
   QObject::connect(edit_->document(), &QTextDocument::contentsChanged, edit_,
-                   [this] { setTextCurrent_ = false; });
-  QObject::connect(edit_->document(), &QTextDocument::modificationChanged, edit_,
-                   [this](bool modified) {
-                     if (document_ && !replacingText_) document_->SetModifiedFlag(modified);
-                   });
+                   [this] { OnTextChanged(); });
+  // A new step of the history drops the steps that redo could have reached.
+  QObject::connect(edit_->document(), &QTextDocument::undoCommandAdded, edit_, [this] {
+    cleanTexts_.erase(cleanTexts_.lower_bound(Step()), cleanTexts_.end());
+  });
   frame->Window()->setCentralWidget(edit_);
   edit_->setFocus();
   if (document_) document_->AddView(this);
@@ -143,28 +142,78 @@ void CEditView::SetWindowText(const char* text) {
 }
 
 void CEditView::TakeText(std::string_view bytes, Encoding encoding) {
+  ReplaceText(
+      DisplayText(encoding == Encoding::kUtf8 ? FromUtf8Document(bytes) : FromCp932(bytes)));
   setText_.assign(bytes);
   lineEnd_ = LineEndOf(bytes);
   encoding_ = encoding;
-  ReplaceText(
-      DisplayText(encoding == Encoding::kUtf8 ? FromUtf8Document(bytes) : FromCp932(bytes)));
   setTextCurrent_ = true;
+  MarkClean();
 }
 
-// The widget reports a change of its modified state while it takes a new text
-// (setPlainText("") on a non-empty text reports "modified" and nothing after), so
-// the document does not listen meanwhile and is told the outcome once.
+// The first text, with nothing to undo, is set at once; every later one replaces
+// the whole text in one edit block, which undo takes back in one step. The same
+// text again adds no step.
 void CEditView::ReplaceText(const QString& text) {
-  if (edit_) {
-    QScopedValueRollback<bool> replacing(replacingText_, true);
+  if (edit_ == nullptr) return;
+  QScopedValueRollback<bool> replacing(replacingText_, true);
+  QTextDocument* document = edit_->document();
+  if (document->isEmpty() && !document->isUndoAvailable() && !document->isRedoAvailable()) {
     edit_->setPlainText(text);
+    cleanTexts_.clear();
+    return;
   }
-  SetModify(false);
+  if (edit_->toPlainText() == text) return;
+  QTextCursor cursor = edit_->textCursor();
+  cursor.beginEditBlock();
+  cursor.select(QTextCursor::Document);
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  edit_->moveCursor(QTextCursor::Start);
+}
+
+int CEditView::Step() const { return edit_ ? edit_->document()->availableUndoSteps() : 0; }
+
+void CEditView::MarkClean() {
+  if (edit_ != nullptr) {
+    CleanText clean;
+    clean.shown = edit_->toPlainText();
+    clean.programText = setTextCurrent_;
+    if (setTextCurrent_) {
+      clean.bytes = setText_;
+      clean.encoding = encoding_;
+      clean.lineEnd = lineEnd_;
+    }
+    cleanTexts_[Step()] = std::move(clean);
+    edit_->document()->setModified(false);
+  }
   if (document_) document_->SetModifiedFlag(false);
 }
 
+// What the user typed keeps the encoding and line ends of the text it was made
+// from; a clean text brings back its own.
+void CEditView::OnTextChanged() {
+  if (replacingText_ || edit_ == nullptr) return;
+  const auto clean = cleanTexts_.find(Step());
+  const bool isClean = clean != cleanTexts_.end() && clean->second.shown == edit_->toPlainText();
+  setTextCurrent_ = isClean && clean->second.programText;
+  if (setTextCurrent_) {
+    setText_ = clean->second.bytes;
+    encoding_ = clean->second.encoding;
+    lineEnd_ = clean->second.lineEnd;
+  }
+  edit_->document()->setModified(!isClean);
+  if (document_) document_->SetModifiedFlag(!isClean);
+}
+
 void CEditView::SetModify(bool modified) {
-  if (edit_) edit_->document()->setModified(modified);
+  if (edit_ == nullptr) return;
+  if (modified) {
+    cleanTexts_.erase(Step());
+    edit_->document()->setModified(true);
+  } else {
+    MarkClean();
+  }
 }
 
 bool CEditView::OnCmdMsg(int command) {
@@ -173,6 +222,14 @@ bool CEditView::OnCmdMsg(int command) {
 
 void CEditView::OnEditUndo() {
   if (edit_) edit_->undo();
+}
+
+// Undo puts the cursor back where the reader was; a story that redo brings back
+// is shown from its beginning, as it was when the program gave it.
+void CEditView::OnEditRedo() {
+  if (edit_ == nullptr) return;
+  edit_->redo();
+  if (setTextCurrent_) edit_->moveCursor(QTextCursor::Start);
 }
 
 void CEditView::OnEditCut() {

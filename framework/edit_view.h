@@ -6,10 +6,17 @@
 // the view keeps exactly the bytes it was given (by SetWindowText or the file), so
 // a file that is opened and saved unchanged keeps every byte, and GetWindowText
 // gives back exactly the code page 932 bytes SetWindowText was given.
+//
+// Every replacement of the text by the program is one step of the widget's undo
+// history, so undo brings back the text it replaced, several steps deep, and redo
+// the newer text again. The modified flag follows the text: on a text that the
+// program gave, or that was last saved, the document is unmodified; on any other,
+// modified.
 #pragma once
 
 #include <QPointer>
 #include <QString>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -46,14 +53,17 @@ class CEditView : public CCmdTarget {
   int GetWindowText(char* buffer, int size) const;
   int GetWindowTextLength() const;
   // Replaces the text: text the program puts into the view is never an edit, so
-  // the document is left unmodified, whatever the text, and the undo history empty.
+  // the document is left unmodified, whatever the text. The text it replaces is one
+  // undo step back (the first text of a view, with nothing before it, is not).
   void SetWindowText(const char* text);
 
   // The bytes that the text was given (by SetWindowText or a file) while the user
   // has not changed it since, which is what storing it writes; null once edited.
   const std::string* UneditedText() const;
 
-  // Marks the text as changed or unchanged since the last save.
+  // Marks the text as changed or unchanged since the last save: unchanged, the
+  // text as it stands is one the document holds (saved), so undo or redo coming
+  // back to it finds the document unmodified again.
   void SetModify(bool modified);
 
   CDocument* GetDocument() const { return document_; }
@@ -63,6 +73,7 @@ class CEditView : public CCmdTarget {
 
   bool OnCmdMsg(int command) override;
   void OnEditUndo();
+  void OnEditRedo();
   void OnEditCut();
   void OnEditCopy();
   void OnEditPaste();
@@ -78,9 +89,26 @@ class CEditView : public CCmdTarget {
   QString WidgetText() const;
   // Makes bytes, in encoding, the text of the view.
   void TakeText(std::string_view bytes, Encoding encoding);
-  // Shows text in the widget in place of the old, leaving the document unmodified.
+  // Shows text in the widget in place of the old, as one step of the undo history.
   void ReplaceText(const QString& text);
   void StoreText(CArchive& archive);
+
+  // A text that is no change: the program gave it (with its bytes), or it was
+  // saved. Kept by the step of the undo history it stands at.
+  struct CleanText {
+    QString shown;             // the widget's text there, so that an edit is never taken for it
+    bool programText = false;  // the program gave it: the fields below describe it
+    std::string bytes;
+    Encoding encoding = Encoding::kCp932;
+    const char* lineEnd = "\r\n";
+  };
+  // The step of the undo history: how many commands undo can take back.
+  int Step() const;
+  // Marks the text as it stands clean, with the program's bytes when it gave them.
+  void MarkClean();
+  // The text changed (an edit, undo or redo): takes up the state of a clean text
+  // at this step, or marks the text edited, and tells the document.
+  void OnTextChanged();
 
   QPointer<QPlainTextEdit> edit_;
   CDocument* document_ = nullptr;
@@ -91,4 +119,5 @@ class CEditView : public CCmdTarget {
   Encoding encoding_ = Encoding::kCp932;  // of setText_, and of the text when stored
   const char* lineEnd_ = "\r\n";          // what an edited text's line ends are written as
   bool replacingText_ = false;            // the program, not the user, is changing the text
+  std::map<int, CleanText> cleanTexts_;   // by step of the undo history
 };
