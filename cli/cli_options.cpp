@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "text/byte_class.h"
 #include "text/limits.h"
 #include "text/quote.h"
 
@@ -42,7 +43,7 @@ bool ParseWholeNumber(std::string_view text, int64_t max, int64_t& value) {
   if (text.empty()) return false;
   value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!IsDigit(c)) return false;
     const int digit = c - '0';
     if (value > (max - digit) / 10) return false;
     value = value * 10 + digit;
@@ -55,7 +56,7 @@ bool ParseSeed(std::string_view text, uint64_t& value) {
   if (text.empty()) return false;
   value = 0;
   for (char c : text) {
-    if (c < '0' || c > '9') return false;
+    if (!IsDigit(c)) return false;
     value = value * 10 + static_cast<uint64_t>(c - '0');
   }
   return true;

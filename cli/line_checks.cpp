@@ -11,10 +11,10 @@
 #include "engine/numbers.h"
 #include "scenario/scene_table.h"
 #include "text/byte_class.h"
+#include "text/cp932.h"
 
 namespace {
 
-constexpr int32_t kTokenSize = kTokenLimit + 1;
 // Bytes of a text that a message shows at most.
 constexpr size_t kShownBytes = 40;
 
@@ -27,7 +27,7 @@ char valueArea[kTokenSize];
 std::string Shown(std::string_view cp932) {
   size_t end = 0;
   while (end < cp932.size() && end < kShownBytes) {
-    end += IsLeadByte(cp932[end]) && end + 1 < cp932.size() ? 2 : 1;
+    end += Cp932CharacterLength(cp932, end);
   }
   std::string shown = QuotedText(std::string(cp932.substr(0, end)));
   return end < cp932.size() ? shown + "..." : shown;
@@ -36,8 +36,6 @@ std::string Shown(std::string_view cp932) {
 std::string Shown(const char* text, int32_t begin, int32_t end) {
   return Shown(std::string_view(text + begin, static_cast<size_t>(end - begin)));
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // A text and its classes with a map from each of its bytes to a byte of the line.
 struct MappedText {

@@ -5,7 +5,6 @@
 
 #include "engine/line_facts.h"
 #include "scenario/scene_table.h"
-#include "text/byte_class.h"
 #include "text/cp932.h"
 #include "text/quote.h"
 
@@ -98,11 +97,8 @@ namespace {
 
 // Characters of text[0..offset): a lead byte and its trail count once.
 int32_t CharactersBefore(const char* text, int32_t offset) {
-  int32_t n = 0;
-  for (int32_t i = 0; i < offset && text[i] != '\0'; ++i, ++n) {
-    if (IsLeadByte(text[i]) && text[i + 1] != '\0') ++i;
-  }
-  return n;
+  const std::string_view before(text, strnlen(text, static_cast<size_t>(std::max(offset, 0))));
+  return static_cast<int32_t>(Cp932CharacterCount(before));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "cli/scene_graph.h"
 #include "engine/engine.h"
 #include "engine/scene_state.h"
+#include "text/utf8.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ constexpr size_t kVisitsColumn = 8;
 size_t DisplayWidth(const std::string& utf8) {
   size_t width = 0;
   for (size_t i = 0; i < utf8.size(); ++i) {
+    if (IsUtf8Continuation(utf8[i])) continue;
     const auto b = static_cast<unsigned char>(utf8[i]);
-    if ((b & 0xC0) == 0x80) continue;
     // From lead byte 0xE1 on, a code point of U+1000 or above: counted as wide.
     width += b >= 0xE1 ? 2 : 1;
   }

@@ -13,22 +13,12 @@
 #include "engine/scene_state.h"
 #include "engine/text_scan.h"
 #include "engine/work_budget.h"
-#include "text/byte_class.h"
 #include "text/cp932.h"
 
 namespace {
 
 // Bytes a flush adds to the story beyond the line itself: the indent and CR LF.
 constexpr int32_t kFlushExtraBytes = 4;
-
-// Characters of a code page 932 text; a lead byte and its trail count once.
-int32_t CountCharacters(const std::string& text) {
-  int32_t n = 0;
-  for (size_t i = 0; i < text.size(); ++i, ++n) {
-    if (IsLeadByte(text[i]) && i + 1 < text.size()) ++i;
-  }
-  return n;
-}
 
 // A rule drawn with one character ("-----", "=====") is layout, not a repeated line.
 bool IsRule(const std::string& text) {
@@ -45,7 +35,7 @@ std::string Excerpt(const std::string& cp932) {
   constexpr int32_t kExcerptCharacters = 30;
   size_t end = 0;
   for (int32_t n = 0; n < kExcerptCharacters && end < cp932.size(); ++n) {
-    end += IsLeadByte(cp932[end]) && end + 1 < cp932.size() ? 2 : 1;
+    end += Cp932CharacterLength(cp932, end);
   }
   const std::string quoted = QuotedText(cp932.substr(0, end));
   return end < cp932.size() ? quoted.substr(0, quoted.size() - 1) + "...\"" : quoted;
@@ -83,8 +73,8 @@ class StoryWatch : public RunObserver {
         return;
       case RunEnd::kStepLimit:
         return Report(where_, LintCheck::RunLimit,
-                      "the story ended at the step limit of " +
-                          std::to_string(EngineSettings::kStepLimit) + " lines or scene ends");
+                      "the story ended at the step limit of " + std::to_string(kStepLimit) +
+                          " lines or scene ends");
       case RunEnd::kWorkBudget:
         return Report(where_, LintCheck::RunLimit,
                       "the story ended when the run had spent its work budget of " +
@@ -92,7 +82,7 @@ class StoryWatch : public RunObserver {
       case RunEnd::kStoryFull:
         return Report(filledAt_ != 0 ? filledAt_ : where_, LintCheck::RunLimit,
                       "the story reached the story buffer's capacity of " +
-                          std::to_string(EngineSettings::kStoryCapacity) + " bytes and was cut");
+                          std::to_string(kStoryCapacity) + " bytes and was cut");
     }
   }
 
@@ -138,9 +128,8 @@ class StoryWatch : public RunObserver {
         storeFull_ = true;
         return Report(where_, LintCheck::VariableStoreFull,
                       "the variable store is full: this line would create variable number " +
-                          std::to_string(EngineSettings::kMaxVariables + 1) +
-                          " of the story, which holds at most " +
-                          std::to_string(EngineSettings::kMaxVariables) +
+                          std::to_string(kMaxVariables + 1) +
+                          " of the story, which holds at most " + std::to_string(kMaxVariables) +
                           ", so the variable is not created and the story prints the engine's "
                           "message; use fewer variables in one story");
     }
@@ -153,8 +142,7 @@ class StoryWatch : public RunObserver {
       }
       pendingNotFound_.clear();
     }
-    if (filledAt_ == 0 &&
-        storyBuffer.position + length + kFlushExtraBytes >= EngineSettings::kStoryCapacity - 1) {
+    if (filledAt_ == 0 && storyBuffer.position + length + kFlushExtraBytes >= kStoryCapacity - 1) {
       filledAt_ = where_;  // this flush fills the story
     }
     line_.append(text, static_cast<size_t>(length));
@@ -169,7 +157,8 @@ class StoryWatch : public RunObserver {
   }
 
   void CheckRepeated() {
-    if (CountCharacters(line_) < kRepeatedLineCharacters || IsRule(line_)) return;
+    if (static_cast<int32_t>(Cp932CharacterCount(line_)) < kRepeatedLineCharacters || IsRule(line_))
+      return;
     if (lines_.insert(line_).second) return;
     Report(where_, LintCheck::RepeatedLine,
            "the line " + Excerpt(line_) + " was printed a second time in a story");

@@ -22,10 +22,10 @@ constexpr double kRandomRange = kRandomMax + 1.0;
 
 // Work areas of this file alone: a branch condition never shares a buffer with the
 // conditions of call commands or of the line interpreter.
-char conditionText[EngineSettings::kLineCapacity];
-CharClass conditionClasses[EngineSettings::kLineCapacity];
-char leftOperand[EngineSettings::kTokenLimit + 1];
-char rightOperand[EngineSettings::kTokenLimit + 1];
+char conditionText[kLineCapacity];
+CharClass conditionClasses[kLineCapacity];
+char leftOperand[kTokenSize];
+char rightOperand[kTokenSize];
 bool eligible[kMaxBlockRecords];
 
 // One choice among the records of a block, over the installed scenes.
@@ -46,12 +46,12 @@ struct Choice {
 bool ConditionAllows(const char* const* condition) {
   if (condition == nullptr || condition[0] == nullptr) return true;
   int32_t n = 0;
-  for (; n < EngineSettings::kLineCapacity - 1 && condition[0][n] != '\0'; ++n) {
+  for (; n < kLineCapacity - 1 && condition[0][n] != '\0'; ++n) {
     conditionText[n] = condition[0][n];
   }
   conditionText[n] = '\0';
   ChargeWork(kScansPerCondition * n);
-  ClassifyText(conditionText, conditionClasses, EngineSettings::kLineCapacity);
+  ClassifyText(conditionText, conditionClasses, kLineCapacity);
   int32_t position = 0;
   ConditionOperator op = ConditionOperator::None;
   ParseCondition(conditionText, conditionClasses, position, leftOperand, rightOperand, op);

@@ -9,6 +9,7 @@
 #include "engine/story_output.h"
 #include "engine/work_budget.h"
 #include "scenario/scene_table.h"
+#include "text/byte_class.h"
 
 namespace {
 
@@ -25,10 +26,10 @@ constexpr char kNotFoundJapanese[] =
     "\x82\xb3\x82\xea\x82\xc4\x82\xa2\x82\xdc\x82\xb9\x82\xf1\x81\x42";
 
 // Work areas of this file alone, overwritten by every call command.
-char token[EngineSettings::kTokenLimit + 1];
-char leftOperand[EngineSettings::kTokenLimit + 1];
-char rightOperand[EngineSettings::kTokenLimit + 1];
-char message[EngineSettings::kTokenLimit + 1 + kMessageExtra];
+char token[kTokenSize];
+char leftOperand[kTokenSize];
+char rightOperand[kTokenSize];
+char message[kTokenSize + kMessageExtra];
 
 bool IsSyntax(const char* line, const CharClass* classes, int32_t p, char c) {
   return classes[p] == CharClass::SingleByte && line[p] == c;
@@ -70,7 +71,7 @@ void AppendNotFound(const char* name) {
 // every scene's name.
 int64_t LookUpWork(const char* reference) {
   if (IsSceneNumberReference(reference)) return 0;
-  const auto length = static_cast<int64_t>(strnlen(reference, EngineSettings::kTokenLimit));
+  const auto length = static_cast<int64_t>(strnlen(reference, kTokenLimit));
   return (length + 1) * InstalledSceneCount();
 }
 
@@ -161,7 +162,7 @@ int32_t ChooseCallAlternative(const CallAlternative* alternatives, int32_t count
 
 bool IsSceneNumberReference(const char* text) {
   int32_t digits = 0;
-  while (digits < kReferenceDigits && text[digits] >= '0' && text[digits] <= '9') ++digits;
+  while (digits < kReferenceDigits && IsDigit(text[digits])) ++digits;
   return digits == kReferenceDigits;
 }
 

@@ -6,7 +6,7 @@ CallStack callStack;
 
 namespace {
 
-constexpr int32_t kSlots = EngineSettings::kCallStackSize;
+constexpr int32_t kSlots = kCallStackSize;
 
 }  // namespace
 

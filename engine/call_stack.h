@@ -15,7 +15,7 @@ struct CallEntry {
 };
 
 struct CallStack {
-  CallEntry entries[EngineSettings::kCallStackSize];
+  CallEntry entries[kCallStackSize];
   int32_t position;  // slot the next push writes
   int32_t total;     // pushes since the run began
 };

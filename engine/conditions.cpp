@@ -7,10 +7,10 @@
 namespace {
 
 // An operand keeps at most this many bytes, so that it fits the callers' areas.
-constexpr int32_t kOperandLimit = EngineSettings::kLineCapacity - 1;
+constexpr int32_t kOperandLimit = kLineCapacity - 1;
 
 // The token reader may copy kTokenLimit bytes: operands are read here first.
-char operandToken[EngineSettings::kTokenLimit + 1];
+char operandToken[kTokenSize];
 
 enum class OperandKind { Plain, Numeric, UseCount };
 

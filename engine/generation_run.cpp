@@ -111,7 +111,7 @@ bool EndScene(Position& at) {
 // run ended, when it ends while looking for one: at the end scene, when the scene
 // ends in a row spend the step limit, or when they spend the work budget.
 const LineFacts* TakeLine(Position& at, RunEnd& end) {
-  for (int32_t ends = 0; ends < EngineSettings::kStepLimit; ++ends) {
+  for (int32_t ends = 0; ends < kStepLimit; ++ends) {
     const LineFacts* line = FactsOfLine(at.scene, at.block->cursor);
     if (line != nullptr) {
       if (runObserver != nullptr) runObserver->LineTaken(at.scene, at.block->cursor);
@@ -178,7 +178,7 @@ bool ProcessLine(const LineFacts& line, Position& at) {
 // One line per pass from the start scene until the end scene is reached or the
 // step limit or the work budget is spent. Returns how the run ended.
 RunEnd Walk(Position& at) {
-  for (int32_t taken = 0; taken < EngineSettings::kStepLimit; ++taken) {
+  for (int32_t taken = 0; taken < kStepLimit; ++taken) {
     RunEnd end = RunEnd::kEndScene;
     const LineFacts* line = TakeLine(at, end);
     if (line == nullptr) return end;
@@ -188,7 +188,7 @@ RunEnd Walk(Position& at) {
   return RunEnd::kStepLimit;
 }
 
-bool StoryIsFull() { return storyBuffer.position >= EngineSettings::kStoryCapacity - 1; }
+bool StoryIsFull() { return storyBuffer.position >= kStoryCapacity - 1; }
 
 }  // namespace
 

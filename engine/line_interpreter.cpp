@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int32_t kTokenSize = kTokenLimit + 1;
 // Bytes that, as single-byte characters, the per-byte scan of a line acts on.
 constexpr auto kScanSyntax = BytesWithRole(kLineSyntax);
 

@@ -8,11 +8,9 @@
 #include <cstring>
 
 #include "engine/work_budget.h"
+#include "text/byte_class.h"
 
 namespace {
-
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 int32_t SkipDigits(const char* text, int32_t i) {
   while (IsDigit(text[i])) ++i;

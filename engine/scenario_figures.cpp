@@ -29,7 +29,7 @@ class ScannedLine {
   explicit ScannedLine(const char* line)
       : text_(line, strnlen(line, kLineCapacity - 1)),
         classes_(text_.size() + 1),
-        areas_{std::vector<char>(kTokenLimit + 1), std::vector<char>(kTokenLimit + 1)} {
+        areas_{std::vector<char>(kTokenSize), std::vector<char>(kTokenSize)} {
     ClassifyText(text_.c_str(), classes_.data(), static_cast<int32_t>(classes_.size()));
   }
   const char* text() const { return text_.c_str(); }

@@ -12,16 +12,6 @@
 #include "text/limits.h"
 
 struct EngineSettings {
-  // The engine's capacities, as text/limits.h sets them.
-  static constexpr int32_t kStepLimit = ::kStepLimit;
-  static constexpr int64_t kWorkBudget = ::kWorkBudget;
-  static constexpr int32_t kStoryCapacity = ::kStoryCapacity;
-  static constexpr int32_t kLineCapacity = ::kLineCapacity;
-  static constexpr int32_t kTokenLimit = ::kTokenLimit;
-  static constexpr int32_t kVariableTextSize = ::kVariableTextSize;
-  static constexpr int32_t kMaxVariables = ::kMaxVariables;
-  static constexpr int32_t kCallStackSize = ::kCallStackSize;
-
   // Scenario error messages in English; off gives the Japanese texts.
   bool englishMessages = true;
   // Variable creation, string assignment and print look-ups also write trace lines.

@@ -16,9 +16,10 @@ namespace {
 // three bytes whose sequence needs more bytes than follow it.
 std::string_view WithoutCutCharacter(std::string_view head) {
   for (size_t back = 1; back <= 3 && back <= head.size(); ++back) {
-    const auto byte = static_cast<unsigned char>(head[head.size() - back]);
-    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: look further back
-    if (byte >= 0xC0 && Utf8LengthFromLead(byte) > back) head.remove_suffix(back);
+    const char byte = head[head.size() - back];
+    if (IsUtf8Continuation(byte)) continue;  // look further back
+    const auto lead = static_cast<unsigned char>(byte);
+    if (lead >= 0xC0 && Utf8LengthFromLead(lead) > back) head.remove_suffix(back);
     break;
   }
   return head;

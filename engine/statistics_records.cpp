@@ -3,14 +3,16 @@
 #include <cstring>
 #include <limits>
 
+#include "text/byte_class.h"
+
 namespace {
 
 // Characters one number of a record may take, sign included ("%12ld").
 constexpr int kNumberWidth = 12;
 
-bool IsBlank(int c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+// A byte read by getc (EOF is none of these).
+bool IsSpaceRead(int c) { return c != EOF && IsSpace(static_cast<char>(c)); }
+bool IsDigitRead(int c) { return c != EOF && IsDigit(static_cast<char>(c)); }
 
 // Reads one number as "%12ld" does: white space skipped, then an optional sign and
 // digits, at most kNumberWidth characters; the byte that ends it stays unread.
@@ -18,7 +20,7 @@ bool IsBlank(int c) {
 // outside the signed 32-bit range.
 int ReadNumber(std::FILE* file, int32_t& value) {
   int c = std::getc(file);
-  while (IsBlank(c)) c = std::getc(file);
+  while (IsSpaceRead(c)) c = std::getc(file);
   int taken = 0;
   bool negative = false;
   if (c == '+' || c == '-') {
@@ -28,7 +30,7 @@ int ReadNumber(std::FILE* file, int32_t& value) {
   }
   int64_t magnitude = 0;
   int digits = 0;
-  while (taken < kNumberWidth && c >= '0' && c <= '9') {
+  while (taken < kNumberWidth && IsDigitRead(c)) {
     magnitude = magnitude * 10 + (c - '0');  // 12 digits fit in 64 bits
     ++digits;
     ++taken;

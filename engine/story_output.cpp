@@ -25,7 +25,7 @@ bool LineHasOwnIndent() {
 // Appends bytes[0..count) to the story as count AppendToStory calls would: a full
 // story keeps its first kStoryCapacity - 1 bytes.
 void AppendBytesToStory(const char* bytes, int32_t count) {
-  const int32_t room = EngineSettings::kStoryCapacity - 1 - storyBuffer.position;
+  const int32_t room = kStoryCapacity - 1 - storyBuffer.position;
   const int32_t n = count < room ? count : room;
   if (n <= 0) return;
   std::memcpy(storyBuffer.text + storyBuffer.position, bytes, static_cast<size_t>(n));
@@ -40,14 +40,14 @@ void AppendBytesToStory(const char* bytes, int32_t count) {
 int AppendToLine(char byte) {
   if (byte == '\0') return 0;
   lineBuffer.text[lineBuffer.length] = byte;
-  if (lineBuffer.length < EngineSettings::kLineCapacity - 1) ++lineBuffer.length;
+  if (lineBuffer.length < kLineCapacity - 1) ++lineBuffer.length;
   lineBuffer.text[lineBuffer.length] = '\0';
   return 1;
 }
 
 // memmove: the bytes may come from the line buffer itself.
 int AppendBytesToLine(const char* bytes, int32_t count) {
-  const int32_t room = EngineSettings::kLineCapacity - 1 - lineBuffer.length;
+  const int32_t room = kLineCapacity - 1 - lineBuffer.length;
   const int32_t n = count < room ? count : room;
   if (n <= 0) return count;
   std::memmove(lineBuffer.text + lineBuffer.length, bytes, static_cast<size_t>(n));
@@ -58,13 +58,13 @@ int AppendBytesToLine(const char* bytes, int32_t count) {
 
 int AppendTextToLine(const char* text) {
   if (text == nullptr) return 0;
-  const auto n = static_cast<int32_t>(strnlen(text, EngineSettings::kLineCapacity));
+  const auto n = static_cast<int32_t>(strnlen(text, kLineCapacity));
   return AppendBytesToLine(text, n);
 }
 
 void AppendToStory(char byte) {
   storyBuffer.text[storyBuffer.position] = byte;
-  if (storyBuffer.position < EngineSettings::kStoryCapacity - 1) ++storyBuffer.position;
+  if (storyBuffer.position < kStoryCapacity - 1) ++storyBuffer.position;
   storyBuffer.text[storyBuffer.position] = '\0';
 }
 

@@ -11,13 +11,13 @@
 #include "engine/settings.h"
 
 struct StoryBuffer {
-  char text[EngineSettings::kStoryCapacity];  // always NUL-terminated
-  int32_t position;                           // where the next byte goes; text[position] == 0
+  char text[kStoryCapacity];  // always NUL-terminated
+  int32_t position;           // where the next byte goes; text[position] == 0
 };
 
 struct LineBuffer {
-  char text[EngineSettings::kLineCapacity];  // always NUL-terminated, never holds a NUL inside
-  int32_t length;                            // bytes in text, at most kLineCapacity - 1
+  char text[kLineCapacity];  // always NUL-terminated, never holds a NUL inside
+  int32_t length;            // bytes in text, at most kLineCapacity - 1
 };
 
 extern StoryBuffer storyBuffer;

@@ -52,10 +52,10 @@ void ClassifyDoubleByteText(const char* text, CharClass* classes, int32_t capaci
 
 }  // namespace
 
-// The whole text is classified, not only its first kClassifyLimit bytes, so that no
-// parser ever reads a class that was not computed for this text. A lead byte never
-// takes the terminator as its trail: a character cut in half is LeadOther. A text
-// without a byte above 0x7F holds no lead byte: every byte is SingleByte.
+// The whole text is classified, however long, so that no parser ever reads a class
+// that was not computed for this text. A lead byte never takes the terminator as its
+// trail: a character cut in half is LeadOther. A text without a byte above 0x7F
+// holds no lead byte: every byte is SingleByte.
 void ClassifyText(const char* text, CharClass* classes, int32_t capacity) {
   if (capacity <= 0) return;
   const auto length = static_cast<int32_t>(strnlen(text, static_cast<size_t>(capacity)));

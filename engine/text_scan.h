@@ -27,7 +27,7 @@ enum class CharClass : int8_t {
 void ClassifyText(const char* text, CharClass* classes, int32_t capacity = kLineCapacity);
 // Copies from text[position] (text is terminated) into token up to the first
 // SingleByte byte that is in stops, or the terminator, or kTokenLimit bytes; terminates the token
-// (token holds kTokenLimit + 1 bytes). Returns the stop character, or 0 at the terminator or the
+// (token holds kTokenSize bytes). Returns the stop character, or 0 at the terminator or the
 // limit. position is left on the stop character (not consumed).
 char ReadToken(const char* text, const CharClass* classes, int32_t& position, const char* stops,
                char* token);

@@ -15,13 +15,13 @@ VariableStore variableStore;
 
 namespace {
 
-constexpr int32_t kBufferSize = EngineSettings::kVariableTextSize + 1;
+constexpr int32_t kBufferSize = kVariableTextSize + 1;
 // A string value keeps at most this many bytes.
-constexpr int32_t kValueLimit = EngineSettings::kVariableTextSize - 1;
+constexpr int32_t kValueLimit = kVariableTextSize - 1;
 // "%.0f" of the largest double has 309 digits and a sign.
 constexpr int32_t kNumberTextSize = 400;
 // A trace line longer than a line could never reach the story whole anyway.
-constexpr int32_t kTraceSize = EngineSettings::kLineCapacity;
+constexpr int32_t kTraceSize = kLineCapacity;
 // Work charged to the run for a slot looked at, and for a name compared in full
 // besides its length: about as much as scanning this many bytes.
 constexpr int64_t kSlotWork = 4;
@@ -29,7 +29,7 @@ constexpr int64_t kCompareWork = 16;
 // Characters of a number that the full-width form prints.
 constexpr int32_t kFullWidthDigits = 4;
 
-char printBuffer[EngineSettings::kLineCapacity];
+char printBuffer[kLineCapacity];
 char numberText[kNumberTextSize];
 char traceLine[kTraceSize];
 
@@ -95,7 +95,7 @@ int FindOrCreate(const char* name) {
 
 int PrepareVariableStore() {
   VariableStore& s = variableStore;
-  while (s.prepared < EngineSettings::kMaxVariables) {
+  while (s.prepared < kMaxVariables) {
     char* name = static_cast<char*>(std::malloc(kBufferSize));
     char* value = name ? static_cast<char*>(std::malloc(kBufferSize)) : nullptr;
     if (value == nullptr) {
@@ -145,7 +145,7 @@ int FindVariable(const char* name) {
 // Slots without buffers are never touched: the store is full at the first of them.
 int CreateVariable(const char* name) {
   VariableStore& s = variableStore;
-  if (s.count >= EngineSettings::kMaxVariables || s.count >= s.prepared) {
+  if (s.count >= kMaxVariables || s.count >= s.prepared) {
     WriteFullStoreMessage(name);
     return -1;
   }
@@ -155,7 +155,7 @@ int CreateVariable(const char* name) {
   s.valueLength[slot] = 0;
   s.valueIsPlain[slot] = true;
   s.useCount[slot] = 0;
-  s.nameLength[slot] = CopyBounded(name, s.name[slot], EngineSettings::kVariableTextSize);
+  s.nameLength[slot] = CopyBounded(name, s.name[slot], kVariableTextSize);
   s.firstByte[slot] = name[0];
   WriteTrace(kTraceCreated, s.count, name);
   return slot;

@@ -11,16 +11,16 @@
 #include "engine/settings.h"
 
 struct VariableStore {
-  int32_t count;                                       // slots in use this run
-  int32_t prepared;                                    // slots whose buffers exist
-  char* name[EngineSettings::kMaxVariables];           // kVariableTextSize + 1 bytes each
-  int32_t nameLength[EngineSettings::kMaxVariables];   // bytes of the name, kept with it
-  char firstByte[EngineSettings::kMaxVariables];       // name[0], side by side for look-ups
-  char* value[EngineSettings::kMaxVariables];          // kVariableTextSize + 1 bytes each
-  int32_t valueLength[EngineSettings::kMaxVariables];  // bytes of the value, kept with it
-  bool valueIsPlain[EngineSettings::kMaxVariables];    // the value holds no "|" or "(" byte
-  double number[EngineSettings::kMaxVariables];        // the numeric value
-  int32_t useCount[EngineSettings::kMaxVariables];     // prints of a non-empty string value
+  int32_t count;                       // slots in use this run
+  int32_t prepared;                    // slots whose buffers exist
+  char* name[kMaxVariables];           // kVariableTextSize + 1 bytes each
+  int32_t nameLength[kMaxVariables];   // bytes of the name, kept with it
+  char firstByte[kMaxVariables];       // name[0], side by side for look-ups
+  char* value[kMaxVariables];          // kVariableTextSize + 1 bytes each
+  int32_t valueLength[kMaxVariables];  // bytes of the value, kept with it
+  bool valueIsPlain[kMaxVariables];    // the value holds no "|" or "(" byte
+  double number[kMaxVariables];        // the numeric value
+  int32_t useCount[kMaxVariables];     // prints of a non-empty string value
 };
 
 extern VariableStore variableStore;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "text/byte_class.h"
 #include "text/cp932.h"
 #include "text/quote.h"
 #include "text/utf8.h"
@@ -13,11 +14,6 @@ namespace {
 
 // Digits a number of the source may have; more names no scene of any table.
 constexpr size_t kMaxNumberDigits = 9;
-
-bool IsNumber(std::string_view text) {
-  return !text.empty() &&
-         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
 
 // The value of a digit string; kMaxNumberDigits digits or more give INT32_MAX.
 int32_t NumberValue(std::string_view digits) {
@@ -46,13 +42,6 @@ char32_t CodePointAt(std::string_view text, size_t i) {
   for (size_t k = 1; k < length; ++k)
     c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
   return c;
-}
-
-// Characters (code points) of well-formed UTF-8 text.
-size_t CharacterCount(std::string_view text) {
-  size_t n = 0;
-  for (char c : text) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return n;
 }
 
 // Characters that show nothing, or nothing different from a space, in an editor.
@@ -142,7 +131,7 @@ class Parser {
     ConversionError error;
     if (!Utf8ToCp932(utf8, out, &error)) {
       Error(DescribeCharacter(utf8, error.offset) + " at column " +
-            std::to_string(column + CharacterCount(utf8.substr(0, error.offset))) +
+            std::to_string(column + Utf8CharacterCount(utf8.substr(0, error.offset))) +
             " has no code page 932 form; " +
             (IsInvisible(CodePointAt(utf8, error.offset)) ? "delete it" : "replace it"));
       return false;
@@ -209,8 +198,8 @@ class Parser {
     // After a number out of sequence the next is expected to follow the number
     // written, so that one slip is reported once, not again at every later scene.
     const int64_t following = lastSceneNumber_ + 1;
-    const bool inOrder = IsNumber(number) && NumberValue(number) == following;
-    lastSceneNumber_ = IsNumber(number) ? NumberValue(number) : following;
+    const bool inOrder = IsDigits(number) && NumberValue(number) == following;
+    lastSceneNumber_ = IsDigits(number) ? NumberValue(number) : following;
     if (!inOrder) {
       Error("scene number " + QuoteForMessage(number) + " out of sequence; expected " +
             std::to_string(following));
@@ -265,7 +254,7 @@ class Parser {
     if (const size_t tab = target.find('\t'); tab != std::string_view::npos && tab > 0) {
       return TabError(tab + 9, "the branch target");
     }
-    if (!IsNumber(target)) {
+    if (!IsDigits(target)) {
       return Error("branch target " + QuoteForMessage(target) +
                    " is not a number; write a scene number, or 0 for none");
     }

@@ -36,7 +36,7 @@ class Alternatives : public EngineTest {
   std::string Pick(const std::string& text, const std::vector<int>& values, int& draws) {
     ScriptValues(values);
     const uint64_t before = RandomDrawCount();
-    std::vector<char> result(EngineSettings::kLineCapacity, '#');
+    std::vector<char> result(kLineCapacity, '#');
     PickAlternative(text.c_str(), result.data());
     draws = static_cast<int>(RandomDrawCount() - before);
     return result.data();
@@ -45,7 +45,7 @@ class Alternatives : public EngineTest {
   std::string Expand(const std::string& text, const std::vector<int>& values, int& draws) {
     ScriptValues(values);
     const uint64_t before = RandomDrawCount();
-    std::vector<char> buffer(EngineSettings::kLineCapacity, '\0');
+    std::vector<char> buffer(kLineCapacity, '\0');
     text.copy(buffer.data(), text.size());
     ExpandGroups(buffer.data());
     draws = static_cast<int>(RandomDrawCount() - before);
@@ -118,11 +118,11 @@ TEST_F(Alternatives, OnlySeparatorsInTheFirst1024BytesCount) {
 }
 
 TEST_F(Alternatives, LongTextsComeBackWholeAndTerminated) {
-  const std::string longest(EngineSettings::kLineCapacity - 1, 'q');
+  const std::string longest(kLineCapacity - 1, 'q');
   int draws = 0;
   EXPECT_EQ(Pick(longest, {}, draws), longest);
   EXPECT_EQ(Expand(longest, {}, draws), longest);
-  std::string groups = "(a|b)" + std::string(EngineSettings::kLineCapacity - 6, 'g');
+  std::string groups = "(a|b)" + std::string(kLineCapacity - 6, 'g');
   EXPECT_EQ(Expand(groups, {32767}, draws), "b" + groups.substr(5));
 }
 

@@ -214,10 +214,10 @@ TEST_F(BuiltinScenarioTest, StoriesReadCleanly) {
     GenerateStory("");
     const std::string story = StoryUtf8();
     SCOPED_TRACE("story " + std::to_string(i) + ":\n" + story);
-    ASSERT_LT(storyBuffer.position, EngineSettings::kStoryCapacity - 1);
+    ASSERT_LT(storyBuffer.position, kStoryCapacity - 1);
     // Every story ends at the end scene, far from the work budget.
     ASSERT_EQ(LastRunEnd(), RunEnd::kEndScene);
-    ASSERT_LT(WorkDone(), EngineSettings::kWorkBudget / 100);
+    ASSERT_LT(WorkDone(), kWorkBudget / 100);
     // A story that ran to its end closes with the credit line and the rule.
     ASSERT_GE(story.size(), 13u);
     ASSERT_EQ(story.substr(story.size() - 13), "-----------\r\n");

@@ -64,7 +64,7 @@ class CallCommandTest : public SceneTableTest {
   void Load(const std::string& line) {
     std::memset(area, 0, sizeof area);
     std::strncpy(area, line.c_str(), sizeof area - 1);
-    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+    ClassifyText(area, classes, kLineCapacity);
   }
 
   // Each line from an empty line buffer: its result, modifier and message.
@@ -84,8 +84,8 @@ class CallCommandTest : public SceneTableTest {
     }
   }
 
-  char area[EngineSettings::kLineCapacity] = {};
-  CharClass classes[EngineSettings::kLineCapacity] = {};
+  char area[kLineCapacity] = {};
+  CharClass classes[kLineCapacity] = {};
   CallModifier modifier = kCall;
 };
 
@@ -177,10 +177,10 @@ TEST_F(CallCommandTest, ParsingNeverTouchesSceneState) {
 }
 
 TEST_F(CallCommandTest, LongTokenIsNamedInFull) {
-  const std::string name(EngineSettings::kLineCapacity - 3, 'n');
+  const std::string name(kLineCapacity - 3, 'n');
   EXPECT_EQ(Parse(std::string("{") + name + "}"), 0);
   // The message is cut by the line buffer, never beyond it.
-  EXPECT_EQ(lineBuffer.length, EngineSettings::kLineCapacity - 1);
+  EXPECT_EQ(lineBuffer.length, kLineCapacity - 1);
   EXPECT_EQ(std::string(lineBuffer.text, 7), "scene \"");
 }
 
@@ -243,7 +243,7 @@ TEST_F(CallCommandTest, AlternativesAreReadOneByOne) {
   for (const Line& l : lines) {
     SCOPED_TRACE(l.text);
     std::strncpy(area, l.text, sizeof area - 1);
-    ClassifyText(area, classes, EngineSettings::kLineCapacity);
+    ClassifyText(area, classes, kLineCapacity);
     int32_t position = 0;
     CallAlternative a{};
     std::vector<Alternative> read;

@@ -69,7 +69,7 @@ TEST_F(CallStackTest, PopsNeverLowerTheTotal) {
 }
 
 TEST_F(CallStackTest, ReusesReturnedSlotsWithoutLoss) {
-  for (int i = 0; i < EngineSettings::kCallStackSize; ++i) {
+  for (int i = 0; i < kCallStackSize; ++i) {
     Call(40, 41);
     ASSERT_EQ(Return(), 40);
   }
@@ -82,19 +82,19 @@ TEST_F(CallStackTest, ReusesReturnedSlotsWithoutLoss) {
 
 TEST_F(CallStackTest, OverwrittenOpenCallIsNeverReturnedTo) {
   Call(5, 6);  // slot 0, left open
-  for (int i = 0; i < EngineSettings::kCallStackSize; ++i) {
+  for (int i = 0; i < kCallStackSize; ++i) {
     Call(60 + i % 100, 61);
     ASSERT_EQ(Return(), 60 + i % 100);
   }
-  EXPECT_EQ(callStack.entries[0].callerScene, 60 + (EngineSettings::kCallStackSize - 1) % 100);
+  EXPECT_EQ(callStack.entries[0].callerScene, 60 + (kCallStackSize - 1) % 100);
   EXPECT_EQ(Return(), 0);
 }
 
 TEST_F(CallStackTest, AfterWrappingExaminesEverySlotNewestFirst) {
   constexpr int32_t kCalls = 1500;
   for (int32_t i = 1; i <= kCalls; ++i) PushCall(i, Block(i), i + 1, Block(i + 1));
-  EXPECT_EQ(callStack.position, kCalls % EngineSettings::kCallStackSize);
-  for (int32_t expected = kCalls; expected > kCalls - EngineSettings::kCallStackSize; --expected) {
+  EXPECT_EQ(callStack.position, kCalls % kCallStackSize);
+  for (int32_t expected = kCalls; expected > kCalls - kCallStackSize; --expected) {
     SceneRecord* block = nullptr;
     ASSERT_EQ(PopCall(&block), expected);
     ASSERT_EQ(block, Block(expected));

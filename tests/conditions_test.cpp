@@ -18,10 +18,10 @@ class Conditions : public EngineTest {
  protected:
   // Evaluates the condition that text holds after its "<", as every caller does.
   static bool Holds(const char* text) {
-    CharClass classes[EngineSettings::kLineCapacity];
+    CharClass classes[kLineCapacity];
     ClassifyText(text, classes);
-    char left[EngineSettings::kLineCapacity];
-    char right[EngineSettings::kLineCapacity];
+    char left[kLineCapacity];
+    char right[kLineCapacity];
     int32_t position = 0;
     Op op = Op::None;
     ParseCondition(text, classes, position, left, right, op);
@@ -66,8 +66,8 @@ TEST_F(Conditions, ParseConditionReadsOperandsAndOperator) {
     SCOPED_TRACE(c.text);
     CharClass classes[64];
     ClassifyText(c.text, classes, 64);
-    char left[EngineSettings::kLineCapacity];
-    char right[EngineSettings::kLineCapacity];
+    char left[kLineCapacity];
+    char right[kLineCapacity];
     int32_t position = 0;
     Op op = Op::Equal;
     EXPECT_EQ(ParseCondition(c.text, classes, position, left, right, op), 0);
@@ -79,16 +79,15 @@ TEST_F(Conditions, ParseConditionReadsOperandsAndOperator) {
 }
 
 TEST_F(Conditions, OperandsAreCutToFitTheCallersAreas) {
-  const std::string text = std::string(EngineSettings::kTokenLimit + 50, 'a') + "==1>";
+  const std::string text = std::string(kTokenLimit + 50, 'a') + "==1>";
   std::vector<CharClass> classes(text.size() + 1);
   ClassifyText(text.c_str(), classes.data(), static_cast<int32_t>(classes.size()));
-  std::vector<char> left(EngineSettings::kLineCapacity);
-  std::vector<char> right(EngineSettings::kLineCapacity);
+  std::vector<char> left(kLineCapacity);
+  std::vector<char> right(kLineCapacity);
   int32_t position = 0;
   Op op = Op::Equal;
   ParseCondition(text.c_str(), classes.data(), position, left.data(), right.data(), op);
-  EXPECT_EQ(std::string(left.data()).size(),
-            static_cast<size_t>(EngineSettings::kLineCapacity - 1));
+  EXPECT_EQ(std::string(left.data()).size(), static_cast<size_t>(kLineCapacity - 1));
   EXPECT_EQ(op, Op::None);  // the token limit came before the operator
 }
 
@@ -213,8 +212,8 @@ TEST(ParseCondition, SaysWhetherAClosingBracketEndedIt) {
     SCOPED_TRACE(c.text);
     CharClass classes[64];
     ClassifyText(c.text, classes, 64);
-    char left[EngineSettings::kLineCapacity];
-    char right[EngineSettings::kLineCapacity];
+    char left[kLineCapacity];
+    char right[kLineCapacity];
     int32_t position = 0;
     ConditionOperator op = ConditionOperator::Equal;
     bool closed = !c.closed;

@@ -212,16 +212,16 @@ TEST_F(GenerateStoryTest, SelfCallingSceneEndsOnlyAtTheStepLimit) {
   table.Install();
   GenerateStory("");
   std::string expected;
-  for (int i = 0; i < EngineSettings::kStepLimit / 2; ++i) expected += "tick\r\n";
+  for (int i = 0; i < kStepLimit / 2; ++i) expected += "tick\r\n";
   EXPECT_EQ(StoryText(), expected);
-  EXPECT_EQ(Visits(1), EngineSettings::kStepLimit / 2 - 1);  // the last activation never ends
-  EXPECT_EQ(callStack.total, EngineSettings::kStepLimit / 2);
+  EXPECT_EQ(Visits(1), kStepLimit / 2 - 1);  // the last activation never ends
+  EXPECT_EQ(callStack.total, kStepLimit / 2);
   EXPECT_EQ(LastRunEnd(), RunEnd::kStepLimit);
 }
 
 TEST_F(GenerateStoryTest, LineAfterTheStepLimitIsNeverTaken) {
   std::vector<std::string> lines;
-  for (int i = 0; i <= EngineSettings::kStepLimit; ++i) lines.push_back(std::to_string(i));
+  for (int i = 0; i <= kStepLimit; ++i) lines.push_back(std::to_string(i));
   AddSystemScenes(table, lines);
   table.Install();
   GenerateStory("");
@@ -239,7 +239,7 @@ TEST_F(GenerateStoryTest, SceneEndsWithoutLinesEndAtTheStepLimit) {
   table.Install();
   GenerateStory("");
   EXPECT_EQ(StoryText(), "");
-  EXPECT_EQ(Visits(1) + Visits(8), EngineSettings::kStepLimit);
+  EXPECT_EQ(Visits(1) + Visits(8), kStepLimit);
   EXPECT_EQ(LastRunEnd(), RunEnd::kStepLimit);
 }
 
@@ -270,23 +270,23 @@ TEST_F(GenerateStoryTest, MessageAfterTheLastFlushIsDropped) {
 }
 
 TEST_F(GenerateStoryTest, OverlongLineIsCutToTheLineCapacity) {
-  const std::string line(EngineSettings::kLineCapacity + 900, 'a');
+  const std::string line(kLineCapacity + 900, 'a');
   AddSystemScenes(table, {line, std::string("(") + line});
   table.Install();
   GenerateStory("");
   const std::string story = StoryText();
-  const std::string kept(EngineSettings::kLineCapacity - 1, 'a');
+  const std::string kept(kLineCapacity - 1, 'a');
   EXPECT_EQ(story.substr(0, kept.size() + 2), kept + "\r\n");
   EXPECT_NE(story.find("illegal parenthesis in message \"(aaa"), std::string::npos);
 }
 
 // A story that reaches the story capacity says so, whatever then ended the run.
 TEST_F(GenerateStoryTest, FullStoryIsTheEndItReports) {
-  const std::string line(EngineSettings::kLineCapacity - 1, 'a');
+  const std::string line(kLineCapacity - 1, 'a');
   AddSystemScenes(table, {"{000001}", line});
   table.Install();
   GenerateStory("");
-  EXPECT_EQ(storyBuffer.position, EngineSettings::kStoryCapacity - 1);
+  EXPECT_EQ(storyBuffer.position, kStoryCapacity - 1);
   EXPECT_EQ(LastRunEnd(), RunEnd::kStoryFull);
 }
 

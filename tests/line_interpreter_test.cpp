@@ -24,9 +24,9 @@ class LineInterpreter : public EngineTest {
 
   // Interprets text as one line in a 4096-byte area, classified for this text.
   static void Interpret(const std::string& text) {
-    std::vector<char> line(EngineSettings::kLineCapacity, '\0');
-    text.copy(line.data(), EngineSettings::kLineCapacity - 1);
-    std::vector<CharClass> classes(EngineSettings::kLineCapacity);
+    std::vector<char> line(kLineCapacity, '\0');
+    text.copy(line.data(), kLineCapacity - 1);
+    std::vector<CharClass> classes(kLineCapacity);
     ClassifyText(line.data(), classes.data());
     InterpretLine(line.data(), static_cast<int32_t>(strnlen(line.data(), line.size() - 1)),
                   classes.data());
@@ -227,14 +227,14 @@ TEST_F(LineInterpreter, TextLeftInTheLineBufferWaitsForOutput) {
 }
 
 TEST_F(LineInterpreter, LongLinesStayInsideTheirBuffers) {
-  Interpret(std::string(EngineSettings::kLineCapacity + 10, 'w'));
-  EXPECT_EQ(storyBuffer.position, EngineSettings::kLineCapacity - 1 + 2);
+  Interpret(std::string(kLineCapacity + 10, 'w'));
+  EXPECT_EQ(storyBuffer.position, kLineCapacity - 1 + 2);
   ClearStory();
-  const std::string value(EngineSettings::kLineCapacity - 10, 'v');
+  const std::string value(kLineCapacity - 10, 'v');
   Interpret("[s=" + value + "]");
   EXPECT_EQ(std::string(variableStore.value[FindVariable("s")]).size(), value.size());
-  Interpret("[%" + std::string(EngineSettings::kLineCapacity, 'n'));
-  Interpret("<" + std::string(EngineSettings::kLineCapacity, 'c'));
+  Interpret("[%" + std::string(kLineCapacity, 'n'));
+  Interpret("<" + std::string(kLineCapacity, 'c'));
   EXPECT_EQ(Story(), "");
 }
 

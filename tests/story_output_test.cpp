@@ -10,8 +10,8 @@ namespace {
 
 class StoryOutput : public EngineTest {};
 
-constexpr int32_t kLineRoom = EngineSettings::kLineCapacity - 1;
-constexpr int32_t kStoryRoom = EngineSettings::kStoryCapacity - 1;
+constexpr int32_t kLineRoom = kLineCapacity - 1;
+constexpr int32_t kStoryRoom = kStoryCapacity - 1;
 
 }  // namespace
 
@@ -43,8 +43,8 @@ TEST_F(StoryOutput, AppendTextToLineCountsTheWholeText) {
             "c");
 
   ClearLine();
-  const std::string huge(3 * EngineSettings::kLineCapacity, 'z');
-  EXPECT_EQ(AppendTextToLine(huge.c_str()), EngineSettings::kLineCapacity);  // reads no further
+  const std::string huge(3 * kLineCapacity, 'z');
+  EXPECT_EQ(AppendTextToLine(huge.c_str()), kLineCapacity);  // reads no further
   EXPECT_EQ(lineBuffer.length, kLineRoom);
 }
 

@@ -18,9 +18,9 @@ constexpr C kUntouched = static_cast<C>(42);
 // Classes of text (which may hold bytes of any value) in a 4096-entry array that
 // starts out filled with kUntouched.
 std::vector<C> Classify(const std::string& text) {
-  std::vector<char> buffer(EngineSettings::kLineCapacity, '\0');
+  std::vector<char> buffer(kLineCapacity, '\0');
   text.copy(buffer.data(), text.size());
-  std::vector<C> classes(EngineSettings::kLineCapacity, kUntouched);
+  std::vector<C> classes(kLineCapacity, kUntouched);
   ClassifyText(buffer.data(), classes.data());
   return classes;
 }
@@ -70,15 +70,16 @@ TEST(ClassifyText, GivesEveryByteItsClassAndStopsAtTheTerminator) {
 }
 
 TEST(ClassifyText, ClassifiesTextsPastTheClassicLimitWhole) {
+  constexpr int32_t kClassicLimit = 2048;  // positions the classic classification covered
   std::string text(3000, 'a');
-  text[kClassifyLimit - 1] = '\x82';  // a double-byte character across position 2048
-  text[kClassifyLimit] = '\x60';
+  text[kClassicLimit - 1] = '\x82';  // a double-byte character across that limit
+  text[kClassicLimit] = '\x60';
   text[2500] = '|';
   const std::vector<C> classes = Classify(text);
-  EXPECT_EQ(classes[kClassifyLimit - 2], S);
-  EXPECT_EQ(classes[kClassifyLimit - 1], C::LeadLatin);
-  EXPECT_EQ(classes[kClassifyLimit], T);
-  EXPECT_EQ(classes[kClassifyLimit + 1], S);
+  EXPECT_EQ(classes[kClassicLimit - 2], S);
+  EXPECT_EQ(classes[kClassicLimit - 1], C::LeadLatin);
+  EXPECT_EQ(classes[kClassicLimit], T);
+  EXPECT_EQ(classes[kClassicLimit + 1], S);
   EXPECT_EQ(classes[2500], S);
   EXPECT_EQ(classes[2999], S);
   EXPECT_EQ(classes[3000], C::End);
@@ -137,7 +138,7 @@ TEST(ReadToken, CopiesUpToASingleByteStopWithoutConsumingIt) {
     SCOPED_TRACE(testing::PrintToString(std::string(c.text)));
     CharClass classes[64];
     ClassifyText(c.text, classes, 64);
-    char token[EngineSettings::kTokenLimit + 1];
+    char token[kTokenSize];
     int32_t position = c.start;
     EXPECT_EQ(ReadToken(c.text, classes, position, c.stops, token), c.result);
     EXPECT_STREQ(token, c.token);
@@ -146,17 +147,17 @@ TEST(ReadToken, CopiesUpToASingleByteStopWithoutConsumingIt) {
 }
 
 TEST(ReadToken, CutsATokenAtTheTokenLimit) {
-  const int32_t length = EngineSettings::kTokenLimit + 100;
+  const int32_t length = kTokenLimit + 100;
   std::vector<char> text(length + 1, 'a');
   text[length] = '\0';
   std::vector<CharClass> classes(length + 1);
   ClassifyText(text.data(), classes.data(), length + 1);
-  std::vector<char> token(EngineSettings::kTokenLimit + 1, 'x');
+  std::vector<char> token(kTokenSize, 'x');
   int32_t position = 0;
   EXPECT_EQ(ReadToken(text.data(), classes.data(), position, "]", token.data()), 0);
-  EXPECT_EQ(position, EngineSettings::kTokenLimit);
-  EXPECT_EQ(token[EngineSettings::kTokenLimit], '\0');
-  EXPECT_EQ(std::string(token.data()).size(), static_cast<size_t>(EngineSettings::kTokenLimit));
+  EXPECT_EQ(position, kTokenLimit);
+  EXPECT_EQ(token[kTokenLimit], '\0');
+  EXPECT_EQ(std::string(token.data()).size(), static_cast<size_t>(kTokenLimit));
 }
 
 TEST(CompareText, IsExactBytewiseEquality) {

@@ -114,11 +114,11 @@ TEST_F(VariableStoreTest, NamesAreExactAndPrefixesChooseTheForm) {
 }
 
 TEST_F(VariableStoreTest, LongValuesAreCutToTheValueSize) {
-  const std::string longValue(EngineSettings::kVariableTextSize + 500, 'v');
+  const std::string longValue(kVariableTextSize + 500, 'v');
   AssignVariable("long", longValue.c_str());
   EXPECT_EQ(std::string(variableStore.value[FindVariable("long")]).size(),
-            static_cast<size_t>(EngineSettings::kVariableTextSize - 1));
-  const std::string longName(EngineSettings::kVariableTextSize - 1, 'n');
+            static_cast<size_t>(kVariableTextSize - 1));
+  const std::string longName(kVariableTextSize - 1, 'n');
   EXPECT_EQ(AddToVariable(("%" + longName).c_str(), 2), 1);
   EXPECT_EQ(FindVariable(longName.c_str()), 1);
   // A name as long as the comparison limit never compares equal, not even to itself.
@@ -201,14 +201,14 @@ TEST_F(VariableStoreTest, HugeNumbersPrintWhole) {
 }
 
 TEST_F(VariableStoreTest, AFullStoreRefusesNewNamesWithAMessage) {
-  for (int i = 0; i < EngineSettings::kMaxVariables; ++i) {
+  for (int i = 0; i < kMaxVariables; ++i) {
     ASSERT_EQ(AddToVariable(("%v" + std::to_string(i)).c_str(), i), 1);
   }
   EXPECT_EQ(CreateVariable("extra"), -1);
   EXPECT_EQ(AssignVariable("more", "x"), 0);
   EXPECT_EQ(AddToVariable("%most", 1), 0);
   EXPECT_EQ(Story(), kEnglishFull("extra") + kEnglishFull("more") + kEnglishFull("most"));
-  EXPECT_EQ(variableStore.count, EngineSettings::kMaxVariables);
+  EXPECT_EQ(variableStore.count, kMaxVariables);
   EXPECT_EQ(FindVariable("more"), -1);
   EXPECT_EQ(Print("%v79"), "79");
   EXPECT_EQ(AssignVariable("v3", "still works"), 1);
@@ -268,9 +268,9 @@ TEST_F(VariableStoreTest, TraceLinesGoIntoTheStory) {
 
 TEST_F(VariableStoreTest, TraceLinesOfHugeNamesAndValuesStayBounded) {
   engineSettings.traceVariables = true;
-  const std::string name(EngineSettings::kVariableTextSize - 1, 'n');
-  const std::string value(EngineSettings::kVariableTextSize - 1, 'v');
+  const std::string name(kVariableTextSize - 1, 'n');
+  const std::string value(kVariableTextSize - 1, 'v');
   AssignVariable(name.c_str(), value.c_str());
   // Two trace lines, each cut to the line capacity, each with its line end.
-  EXPECT_EQ(storyBuffer.position, 2 * (EngineSettings::kLineCapacity - 1 + 2));
+  EXPECT_EQ(storyBuffer.position, 2 * (kLineCapacity - 1 + 2));
 }

@@ -48,7 +48,7 @@ TEST_F(WorkBudgetTest, EndsThePathologicalRunWithTheStoryMadeSoFar) {
   BuildPathologicalScenario();
   GenerateStory("");
   EXPECT_EQ(LastRunEnd(), RunEnd::kWorkBudget);
-  EXPECT_GE(WorkDone(), EngineSettings::kWorkBudget);
+  EXPECT_GE(WorkDone(), kWorkBudget);
   // The run stops after the line that spent the budget: every line of the story is
   // a whole printed line.
   const std::string story = StoryText();
@@ -59,7 +59,7 @@ TEST_F(WorkBudgetTest, EndsThePathologicalRunWithTheStoryMadeSoFar) {
 
 TEST_F(WorkBudgetTest, SameSeedSpendsTheBudgetAtTheSamePlace) {
   BuildPathologicalScenario();
-  engineSettings.workBudget = EngineSettings::kWorkBudget / 50;
+  engineSettings.workBudget = kWorkBudget / 50;
   SeedRandom(42);
   GenerateStory("");
   const std::string first = StoryText();
@@ -88,7 +88,7 @@ TEST_F(WorkBudgetTest, LineThatSpendsTheBudgetIsTheLastOne) {
   GenerateStory("");
   EXPECT_EQ(StoryText(), "one\r\n");
   EXPECT_EQ(LastRunEnd(), RunEnd::kWorkBudget);
-  engineSettings.workBudget = EngineSettings::kWorkBudget;
+  engineSettings.workBudget = kWorkBudget;
   GenerateStory("");
   EXPECT_EQ(StoryText(), "one\r\ntwo\r\nthree\r\n");
   EXPECT_EQ(LastRunEnd(), RunEnd::kEndScene);
@@ -106,5 +106,5 @@ TEST_F(WorkBudgetTest, SceneEndsWithoutLinesSpendTheBudget) {
   engineSettings.workBudget = 1000;
   GenerateStory("");
   EXPECT_EQ(LastRunEnd(), RunEnd::kWorkBudget);
-  EXPECT_LT(sceneState.visits[0] + sceneState.visits[7], EngineSettings::kStepLimit);
+  EXPECT_LT(sceneState.visits[0] + sceneState.visits[7], kStepLimit);
 }

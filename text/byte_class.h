@@ -13,11 +13,11 @@
 enum ByteRole : uint16_t {
   kLeadByte = 1 << 0,        // 0x80..0x9F and 0xE0..0xFF: opens a double-byte character
   kDigit = 1 << 1,           // "0".."9"
-  kLineSyntax = 1 << 2,      // "-/;{}<[~": the line interpreter acts on it
-  kCheckedBracket = 1 << 3,  // "()[]{}": counted by the bracket check of a scenario line
-  kBracket = 1 << 4,         // "()[]{}<>": nests the "|" separators of alternatives
-  kAlternative = 1 << 5,     // "|" or "(": a line may hold alternatives or a group
-  kSyntax = 1 << 6,          // any byte with a meaning in the scenario language
+  kBlank = 1 << 2,           // space and tab: the blanks within a line
+  kSpace = 1 << 3,           // space, tab, LF, VT, FF and CR: white space as C's isspace
+  kLineSyntax = 1 << 4,      // "-/;{}<[~": the line interpreter acts on it
+  kCheckedBracket = 1 << 5,  // "()[]{}": counted by the bracket check of a scenario line
+  kAlternative = 1 << 6,     // "|" or "(": a line may hold alternatives or a group
 };
 
 // Bracket kinds in the order of the counters that track them: the bracket check
@@ -44,13 +44,11 @@ constexpr std::array<ByteInfo, 256> BuildByteTable() {
     if (b <= 0x9F || b >= 0xE0) table[b].roles |= kLeadByte;
   }
   Mark(table, "0123456789", kDigit);
+  Mark(table, " \t", kBlank);
+  Mark(table, " \t\n\v\f\r", kSpace);
   Mark(table, "-/;{}<[~", kLineSyntax);
   Mark(table, "()[]{}", kCheckedBracket);
-  Mark(table, "()[]{}<>", kBracket);
   Mark(table, "|(", kAlternative);
-  // Everything the line interpreter, conditions, calls, assignments and alternatives
-  // read as syntax; a line without any of these is plain text.
-  Mark(table, "-/;{}<>[]~()|#=+!&*%$", kSyntax);
   for (int8_t k = 0; k < kBracketKinds; ++k) {
     for (int8_t side = 0; side < 2; ++side) {
       ByteInfo& info = table[static_cast<unsigned char>(kBracketPairs[k][side])];
@@ -81,6 +79,15 @@ inline const ByteInfo& InfoOf(char byte) { return kByteTable[static_cast<unsigne
 inline bool HasRole(char byte, uint16_t role) { return (InfoOf(byte).roles & role) != 0; }
 inline bool IsLeadByte(char byte) { return HasRole(byte, kLeadByte); }
 inline bool IsDigit(char byte) { return HasRole(byte, kDigit); }
+inline bool IsBlank(char byte) { return HasRole(byte, kBlank); }
+inline bool IsSpace(char byte) { return HasRole(byte, kSpace); }
+// True when text is not empty and holds decimal digits only.
+inline bool IsDigits(std::string_view text) {
+  for (const char byte : text) {
+    if (!IsDigit(byte)) return false;
+  }
+  return !text.empty();
+}
 // True when any byte of text has the role, wherever it stands (a trail byte too).
 inline bool HoldsByteWithRole(std::string_view text, uint16_t role) {
   for (const char byte : text) {

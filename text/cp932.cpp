@@ -93,6 +93,12 @@ size_t Cp932CharacterLength(std::string_view text, size_t i) {
   return IsLeadByte(text[i]) && i + 1 < text.size() && text[i + 1] != '\0' ? 2 : 1;
 }
 
+size_t Cp932CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); i += Cp932CharacterLength(text, i)) ++n;
+  return n;
+}
+
 bool Utf8ToCp932(std::string_view utf8, std::string& out, ConversionError* error) {
   size_t i = 0;
   while (i < utf8.size()) {

@@ -26,6 +26,9 @@ struct ConversionError {
 // followed by a byte other than NUL, else 1.
 size_t Cp932CharacterLength(std::string_view text, size_t i);
 
+// Characters of text, each as Cp932CharacterLength steps over it.
+size_t Cp932CharacterCount(std::string_view text);
+
 // Converts well-formed UTF-8 to code page 932, appending to out. Returns false
 // when the text is malformed (invalidInput) or holds a character without a code
 // page 932 form; out then holds the conversion of the bytes before error.offset.

@@ -17,8 +17,11 @@ constexpr int32_t kLineCapacity = 4096;
 constexpr size_t kMaxScenarioTextBytes = kLineCapacity - 1;
 // Bytes of the story buffer, terminator included.
 constexpr int32_t kStoryCapacity = 327670;
-// Most bytes the token reader copies into one token (token areas hold one more).
+// Most bytes the token reader copies into one token.
 constexpr int32_t kTokenLimit = 4096;
+// Bytes of a token area (an operand, a name, a value read by the token reader):
+// kTokenLimit and the terminator.
+constexpr int32_t kTokenSize = kTokenLimit + 1;
 // Bytes of a variable's name or value buffer, without the extra terminator byte.
 constexpr int32_t kVariableTextSize = 4096;
 // Slots in the variable store.
@@ -39,8 +42,6 @@ constexpr int32_t kSeparatorScanLimit = 1024;
 constexpr int32_t kBracketCheckLimit = 1024;
 // Passes the group expansion makes over one text at most.
 constexpr int32_t kGroupPassLimit = 10;
-// Positions the classic classification of a text covered; texts are now classified whole.
-constexpr int32_t kClassifyLimit = 2048;
 // Byte positions a text comparison examines.
 constexpr int32_t kCompareLimit = 4096;
 // Most bytes of a start name taken from a first line: a document's text is read into

@@ -25,9 +25,15 @@ size_t Utf8SequenceLength(std::string_view text, size_t i) {
   if (text.size() - i < length) return 0;
   if (byte(i + 1) < low || byte(i + 1) > high) return 0;
   for (size_t k = 2; k < length; ++k) {
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
+    if (!IsUtf8Continuation(text[i + k])) return 0;
   }
   return length;
+}
+
+size_t Utf8CharacterCount(std::string_view text) {
+  size_t n = 0;
+  for (const char byte : text) n += IsUtf8Continuation(byte) ? 0 : 1;
+  return n;
 }
 
 size_t Utf8LengthFromLead(unsigned char lead) {

@@ -7,6 +7,14 @@
 // The byte-order mark a UTF-8 file may begin with.
 constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// True for a byte that continues a UTF-8 sequence (10xxxxxx), never one that begins one.
+inline bool IsUtf8Continuation(char byte) {
+  return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// Characters (code points) of well-formed UTF-8 text: its bytes that begin a sequence.
+size_t Utf8CharacterCount(std::string_view text);
+
 // Length of the well-formed UTF-8 sequence at text[i], or 0 when it is malformed
 // (overlong forms, surrogates, values above U+10FFFF, a sequence cut short).
 size_t Utf8SequenceLength(std::string_view text, size_t i);

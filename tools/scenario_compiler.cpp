@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "scenario/scenario_parser.h"
+#include "text/byte_class.h"
 
 namespace {
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // A C++ string literal holding exactly the bytes of text.
 std::string Literal(const std::string& text) {
