@@ -14,6 +14,7 @@
 
 #include "cli/cli_options.h"
 #include "cli/lint.h"
+#include "cli/scenario_figures.h"
 #include "cli/scenario_hint.h"
 #include "cli/seen.h"
 #include "cli/story_text.h"
@@ -21,7 +22,6 @@
 #include "cli/watch.h"
 #include "cli/web_page.h"
 #include "engine/engine.h"
-#include "engine/scenario_figures.h"
 #include "engine/start_name.h"
 #include "files/file_replace.h"
 #include "files/standard_streams.h"

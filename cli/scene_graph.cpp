@@ -40,10 +40,8 @@ std::vector<SceneCall> ListSceneCalls() {
   return calls;
 }
 
-std::vector<int32_t> BranchTargets(int32_t n) {
-  const SceneRecord* block = SceneHeader(n);
+std::vector<int32_t> BranchTargets(const SceneRecord* block) {
   std::vector<int32_t> targets;
-  if (block == nullptr) return targets;
   for (int32_t k = 0; k < BlockRecordCount(block); ++k) {
     const int32_t t = block[k].target;
     if (t != 0 && std::find(targets.begin(), targets.end(), t) == targets.end()) {
@@ -51,6 +49,11 @@ std::vector<int32_t> BranchTargets(int32_t n) {
     }
   }
   return targets;
+}
+
+std::vector<int32_t> BranchTargets(int32_t n) {
+  const SceneRecord* block = SceneHeader(n);
+  return block != nullptr ? BranchTargets(block) : std::vector<int32_t>{};
 }
 
 bool IsBranchPoint(int32_t n) { return BranchTargets(n).size() >= 2; }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/call_commands.h"
+#include "scenario/scene_table.h"
 
 // One alternative of a call command of the scenario.
 struct SceneCall {
@@ -25,7 +26,11 @@ struct SceneCall {
 // Every alternative of every call command of the installed scenario, in scene and
 // line order.
 std::vector<SceneCall> ListSceneCalls();
-// The scenes that the block of scene n branches to, in record order, each once.
+// The scenes that a block (its header at block[0]) branches to, in record order,
+// each once.
+std::vector<int32_t> BranchTargets(const SceneRecord* block);
+// The same for the block of scene n of the installed table; none when there is no
+// scene n.
 std::vector<int32_t> BranchTargets(int32_t n);
 // True when scene n's block offers a choice: two or more scenes to branch to.
 bool IsBranchPoint(int32_t n);

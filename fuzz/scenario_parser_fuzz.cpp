@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/scenario_figures.h"
+#include "cli/scenario_figures.h"
 #include "fuzz/fuzz_engine.h"
 #include "scenario/scenario_parser.h"
 

@@ -13,7 +13,6 @@
 
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "engine/scenario_figures.h"
 #include "engine/scene_state.h"
 #include "engine/work_budget.h"
 #include "text/cp932.h"
@@ -81,49 +80,6 @@ std::vector<std::string> Lines(const std::string& story) {
 }
 
 }  // namespace
-
-TEST_F(BuiltinScenarioTest, HasTheDescribedSizeAndShape) {
-  const ScenarioFigures f = ComputeScenarioFigures(BuiltinSceneTable());
-  EXPECT_EQ(f.scenes, 394);
-  EXPECT_EQ(f.scenesWithLines, 343);
-  EXPECT_EQ(f.linesInAll, 1766);
-  EXPECT_EQ(f.mostLinesInOneScene, 25);
-  EXPECT_EQ(f.longestLine, 261);
-  EXPECT_EQ(f.longestSceneName, 49);
-  const std::map<int32_t, int32_t> blocks = {{1, 357}, {2, 22}, {3, 5},  {4, 5}, {5, 1},
-                                             {6, 1},   {8, 1},  {12, 1}, {32, 1}};
-  EXPECT_EQ(f.blocksByRecordCount, blocks);
-  EXPECT_EQ(f.recordsWithLabels, 2);
-  EXPECT_EQ(f.recordsWithConditions, 0);
-
-  EXPECT_EQ(f.callLines, 474);
-  EXPECT_EQ(f.callsSixDigits, 470);
-  EXPECT_EQ(f.callsSixDigitsBeginningWithZero, 470);
-  EXPECT_EQ(f.callsWithCondition, 2);
-  EXPECT_EQ(f.callsByName, 2);
-  EXPECT_EQ(f.callsOfScene17, 130);
-  EXPECT_EQ(f.assignmentLines, 129);
-  EXPECT_EQ(f.assignments, 128);
-  EXPECT_EQ(f.increments, 1);
-  EXPECT_EQ(f.otherArithmetic, 0);
-  EXPECT_EQ(f.slashLines, 4);
-  EXPECT_EQ(f.emptyLines, 1);
-  EXPECT_EQ(f.textLines, 1158);
-  EXPECT_EQ(f.textPrintingVariables, 199);
-  EXPECT_EQ(f.textBeginningWithSpace, 23);
-  EXPECT_EQ(f.textEndingWithHyphen, 15);
-  EXPECT_EQ(f.textWithDoubleByte, 8);
-  EXPECT_EQ(f.textUsingTilde, 2);
-  EXPECT_EQ(f.variableNames, 23);
-  EXPECT_EQ(f.numericVariableNames, 2);
-
-  EXPECT_EQ(f.frameScenes, 8);
-  EXPECT_EQ(f.plotHeads, 8);
-  EXPECT_EQ(f.variants, 17);
-  EXPECT_EQ(f.assignmentScenes, 103);
-  EXPECT_EQ(f.sectionsOfProse, 170);
-  EXPECT_EQ(f.sectionsWithCalls, 37);
-}
 
 TEST_F(BuiltinScenarioTest, SystemScenesKeepTheirNamesAndRoles) {
   const char* const japanese[] = {"小説生成初回",

@@ -1,4 +1,4 @@
-#include "engine/scenario_figures.h"
+#include "cli/scenario_figures.h"
 
 #include <algorithm>
 #include <array>
@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/scene_graph.h"
 #include "engine/call_commands.h"
 #include "engine/conditions.h"
 #include "engine/line_interpreter.h"
@@ -272,13 +273,9 @@ using SceneLines = FigureCounter::SceneLines;
 
 // Targets of the block of scene n (1-based), or none when there is no such scene.
 std::set<int32_t> BlockTargets(const SceneTable& table, int32_t n, int32_t sceneCount) {
-  std::set<int32_t> targets;
-  if (n < 1 || n > sceneCount) return targets;
-  const SceneRecord* block = table.sceneHeaders[n - 1];
-  for (int32_t k = 0; k < BlockRecordCount(block); ++k) {
-    if (block[k].target != 0) targets.insert(block[k].target);
-  }
-  return targets;
+  if (n < 1 || n > sceneCount) return {};
+  const std::vector<int32_t> targets = BranchTargets(table.sceneHeaders[n - 1]);
+  return std::set<int32_t>(targets.begin(), targets.end());
 }
 
 void CountPlotStructure(const SceneTable& table, const std::vector<SceneLines>& scenes,
