@@ -14,7 +14,7 @@ WEB_BUILD ?= build-web
 # Debian's acorn only there.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps deps-package deps-web deps-bench build build-asan check test test-web web run fuzz coverage bench package format clean
+.PHONY: all deps deps-package deps-web deps-bench build build-asan check test test-web web run fuzz coverage bench bench-web package format clean
 
 all: build
 
@@ -71,6 +71,11 @@ web: deps-web
 WEB_TESTS = cd web && node tests/run.mjs ../$(WEB_BUILD)/vellmoras.html ../$(BUILD)/cli/vellmoras-cli
 test-web: web build
 	$(WEB_TESTS)
+
+# The page's figures (web/bench/figures.mjs): where the time to the first story
+# goes, and the engine's stories per second in chromium against the native CLI's.
+bench-web: web build
+	cd web && node bench/figures.mjs ../$(WEB_BUILD)/vellmoras.html ../$(BUILD)/cli/vellmoras-cli
 
 # Builds, then opens the desktop program when there is a display, otherwise prints a
 # story on the terminal (statistics in ./vellmoras_e.dat either way).

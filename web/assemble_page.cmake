@@ -1,12 +1,28 @@
 # Puts the styles, the engine and the page's script into the page template:
 #   cmake -DTEMPLATE=page.html -DSTYLES=page.css -DENGINE=vellmoras_web.js
-#         -DSCRIPT=page.js [-DSALTMERE=saltmere.scn] -DOUTPUT=vellmoras.html
+#         -DWASM=vellmoras_web.wasm -DSCRIPT=page.js [-DSALTMERE=saltmere.scn]
+#         -DOUTPUT=vellmoras.html
 #         -P assemble_page.cmake
 # A piece that could end its element early ("</style" or "</script") or change how
 # it is read ("<!--") is refused. Without SALTMERE its element stays empty.
 file(READ ${TEMPLATE} page)
-set(pieces STYLES ENGINE SCRIPT)
+# The engine's WebAssembly and Saltmere's source go in packed: gzip (no name, no
+# time: the same bytes every build), then base64 on one line (coreutils).
+function(pack input output)
+  execute_process(COMMAND gzip -9 -n -c ${input} COMMAND base64 -w 0
+                  OUTPUT_FILE ${output} RESULTS_VARIABLE failed)
+  if(NOT failed STREQUAL "0;0")
+    message(FATAL_ERROR "gzip and base64 could not pack ${input}")
+  endif()
+endfunction()
+set(packed ${OUTPUT}.wasm.gz64)
+pack(${WASM} ${packed})
+set(WASM ${packed})
+set(pieces STYLES ENGINE SCRIPT WASM)
 if(SALTMERE)
+  set(packed ${OUTPUT}.saltmere.gz64)
+  pack(${SALTMERE} ${packed})
+  set(SALTMERE ${packed})
   list(APPEND pieces SALTMERE)
 else()
   string(REPLACE "/*@SALTMERE@*/" "" page "${page}")
@@ -25,5 +41,6 @@ foreach(piece ${pieces})
   endif()
   string(REPLACE "/*@${piece}@*/" "${text}" page "${page}")
 endforeach()
+file(REMOVE ${OUTPUT}.wasm.gz64 ${OUTPUT}.saltmere.gz64)
 file(WRITE ${OUTPUT}.tmp "${page}")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -359,15 +359,28 @@
 
   // The scenarios the page holds besides the built-in one: Saltmere, when built in.
   const BUILTIN = { id: 'builtin', name: 'Vellmoras', file: 'vellmoras_e.dat', bytes: null };
+  // Its source stays packed in the page until it is chosen.
+  let saltmereChoice;
   function saltmere() {
-    const text = $('vellmoras-saltmere').textContent;
-    if (text.trim() === '') return null;
-    return { id: 'saltmere', name: 'Saltmere', file: 'saltmere.dat', bytes: new TextEncoder().encode(text) };
+    if (saltmereChoice === undefined) {
+      const packed = $('vellmoras-saltmere').textContent.trim();
+      saltmereChoice = packed === '' ? null
+        : { id: 'saltmere', name: 'Saltmere', file: 'saltmere.dat', bytes: null, packed };
+    }
+    return saltmereChoice;
   }
 
   // Makes choice the installed scenario; false (with its errors shown) when it
   // does not load.
-  function choose(choice) {
+  async function choose(choice) {
+    if (choice.packed && choice.bytes === null) {
+      try {
+        choice.bytes = new Uint8Array(await (await window.vellmorasUnpack(choice.packed)).arrayBuffer());
+      } catch (e) {
+        say(choice.name + ' could not be unpacked: ' + e);
+        return false;
+      }
+    }
     const errors = install(choice.file.replace(/\.dat$/, '.scn'), choice.bytes);
     if (errors !== '') { say(errors); return false; }
     scenario = choice;
@@ -385,7 +398,7 @@
     select.addEventListener('change', async () => {
       const next = select.value === second.id ? second : BUILTIN;
       store('vellmoras.scenario', next.id);
-      if (!choose(next)) return;
+      if (!(await choose(next))) return;
       if (mode === 'shared') mode = 'normal';
       startName = '';
       say('');
@@ -407,7 +420,7 @@
                    bytes: embedded.bytes };
       document.title = embedded.name + ' - Vellmoras';
       $('title').textContent = embedded.name;
-    } else if (!choose(offerScenarios())) {
+    } else if (!(await choose(offerScenarios()))) {
       return;
     }
     const seed = /^\d+$/.test(fragment.seed || '') ? Number(fragment.seed) : null;
@@ -418,7 +431,7 @@
       let state = null;
       try { state = decodeState(fragment.share); } catch (e) { say('This share link is damaged: ' + e.message + '.'); }
       if (state && state.scenario === SHARED_SALTMERE && saltmere() && !embedded) {
-        if (!choose(saltmere())) return;
+        if (!(await choose(saltmere()))) return;
         $('scenario').value = 'saltmere';
       } else if (state && state.scenario !== scenarioCode()) {
         say('This link tells a story of ' + (state.scenario === SHARED_OWN ? 'a scenario opened from a file, which this page does not hold.' : 'another scenario than this page\'s.'));
@@ -448,7 +461,17 @@
 
   applyDisplay();
   wire();
-  window.VellmorasEngine().then(main, (e) => say('The story engine could not start: ' + e));
+  // The engine's WebAssembly was compiled by the page's first script; it is only
+  // instantiated here.
+  const instantiateWasm = (imports, done) => {
+    window.vellmorasWasm
+      .then((compiled) => WebAssembly.instantiate(compiled, imports))
+      .then((instance) => done(instance), (e) => say(typeof DecompressionStream === 'undefined'
+        ? 'This browser is too old for the story engine: it cannot unpack it (DecompressionStream).'
+        : 'The story engine could not start: ' + e));
+    return {};
+  };
+  window.VellmorasEngine({ instantiateWasm }).then(main, (e) => say('The story engine could not start: ' + e));
   window.vellmoras.bench = (count) => {
     const begin = performance.now();
     call('ReaderGenerateMany', null, ['number'], [count]);
