@@ -73,6 +73,11 @@ constexpr IconResource kIcons[] = {
 constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, "Vellmora\n\nMyVell\n\n\nMyVellmora.Document\nMyVell Document"},
     {AFX_IDS_APP_TITLE, "Vellmora"},
+    // What a screen reader says of the view.
+    {IDS_VIEW_ACCESSIBLE_NAME, "Story"},
+    {IDS_VIEW_ACCESSIBLE_DESCRIPTION,
+     "The story told, to read or to edit. Regeneration tells another; Ctrl+Z brings the "
+     "one before back."},
     {AFX_IDS_IDLEMESSAGE, "レディ"},
     {ID_FILE_NEW, "新しいドキュメントを作成します\n新規作成"},
     {ID_FILE_OPEN, "既存のドキュメントを開きます\n開く"},

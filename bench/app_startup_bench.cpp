@@ -4,13 +4,15 @@
 // one shows an empty Qt main window; one runs the real application start-up
 // through the program's own entry point (fonts, engine start, first story, main
 // window); and one, the text floor, is a minimal Qt program that shows the story
-// the application child has just shown in a QPlainTextEdit with the same font,
-// wrapping and window size: as fast as Qt shows that text on this machine. Each
+// the application child has just shown in the edit the view reads in (the same
+// font, margins and wrapping) and the same window size: as fast as Qt shows that
+// text on this machine. Each
 // child reports the moment its window first finished painting; the parent measures
 // from just before it started the child, so that loading, static initialisation and
 // Qt's own start-up are all counted. The application child also times
 // "Regeneration" including the repaint of the view.
-// Children run in a temporary directory, headless unless a display is set.
+// Children run in a temporary directory, with their profile there too (the user's
+// zoom and window size are not the bench's), headless unless a display is set.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -31,6 +33,7 @@
 #include "app/resource.h"
 #include "framework/edit_view.h"
 #include "framework/frame_wnd.h"
+#include "framework/reading_text_edit.h"
 #include "framework/win_app.h"
 
 namespace {
@@ -146,7 +149,7 @@ int RunEmptyWindowChild(int argc, char** argv) {
 }
 
 // The text floor: the application child's story, font, wrapping and window size in
-// a bare QPlainTextEdit.
+// a bare reading edit, whose margins are the view's.
 int RunTextFloorChild(int argc, char** argv) {
   QApplication qtApplication(argc, argv);
   QFile file(kShownStoryFile);
@@ -155,7 +158,7 @@ int RunTextFloorChild(int argc, char** argv) {
   QFont font;
   font.fromString(QString::fromUtf8(file.readLine().trimmed()));
   QMainWindow window;
-  floorEdit = new QPlainTextEdit;
+  floorEdit = new ReadingTextEdit;
   floorEdit->setFont(font);
   floorEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   floorEdit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -175,6 +178,9 @@ struct ChildResult {
 bool RunChildProcess(const QString& mode, const QString& workDir, ChildResult& result) {
   QProcess child;
   child.setWorkingDirectory(workDir);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("XDG_CONFIG_HOME"), workDir);
+  child.setProcessEnvironment(environment);
   int64_t start = NowNanoseconds();
   child.start(QCoreApplication::applicationFilePath(), {mode});
   if (!child.waitForFinished(60000)) return false;

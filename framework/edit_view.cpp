@@ -11,7 +11,10 @@
 #include "framework/document.h"
 #include "framework/frame_wnd.h"
 #include "framework/ids.h"
+#include "framework/profile.h"
 #include "framework/prompts.h"
+#include "framework/reading_text_edit.h"
+#include "framework/resources.h"
 #include "text/utf8.h"
 
 const CommandEntry<CEditView> CEditView::kCommandMap[] = {
@@ -55,7 +58,19 @@ bool CEditView::Create(CFrameWnd* frame, CDocument* document) {
   style_ = cs.style;
   frame_ = frame;
   document_ = document;
-  edit_ = new QPlainTextEdit(frame->Window());
+  auto* edit = new ReadingTextEdit(frame->Window());
+  edit_ = edit;
+  if (const char* name = FindString(IDS_VIEW_ACCESSIBLE_NAME)) {
+    edit->setAccessibleName(QString::fromUtf8(name));
+  }
+  if (const char* description = FindString(IDS_VIEW_ACCESSIBLE_DESCRIPTION)) {
+    edit->setAccessibleDescription(QString::fromUtf8(description));
+  }
+  // The zoom the user last chose, kept as soon as it changes.
+  bool zoomKept = false;
+  const int zoom = Profile().value(kViewZoomKey).toInt(&zoomKept);
+  edit->SetZoom(zoomKept ? zoom : ReadingTextEdit::kDefaultZoom);
+  edit->SetZoomChanged([](int zoom) { Profile().setValue(kViewZoomKey, zoom); });
   bool wrap = (style_ & ES_AUTOHSCROLL) == 0;
   edit_->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
   edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

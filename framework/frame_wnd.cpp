@@ -13,6 +13,7 @@
 #include "framework/icons.h"
 #include "framework/ids.h"
 #include "framework/menus.h"
+#include "framework/profile.h"
 #include "framework/win_app.h"
 
 const CommandEntry<CFrameWnd> CFrameWnd::kCommandMap[] = {
@@ -73,6 +74,9 @@ bool CFrameWnd::LoadFrame(int resourceId, CCreateContext* context) {
   window_->setWindowIcon(LoadIcon(resourceId));
   QSize size = DefaultFrameSize();
   window_->resize(cs.cx > 0 ? cs.cx : size.width(), cs.cy > 0 ? cs.cy : size.height());
+  // Where the user last left the window, and its size (on a screen that is there).
+  const QByteArray placement = Profile().value(kWindowPlacementKey).toByteArray();
+  if (!placement.isEmpty()) window_->restoreGeometry(placement);
   auto route = [this](int command) { RouteCommand(command); };
   if (const MenuResource* menu = FindMenu(resourceId)) {
     window_->setMenuBar(BuildMenuBar(*menu, window_, route));
@@ -89,6 +93,7 @@ bool CFrameWnd::LoadFrame(int resourceId, CCreateContext* context) {
 void CFrameWnd::InitialUpdateFrame(CDocument* /*document*/, bool makeVisible) {
   OnUpdateFrameTitle();
   if (makeVisible && window_) {
+    shown_ = true;
     window_->show();
     window_->activateWindow();
   }
@@ -127,8 +132,11 @@ void CFrameWnd::OnClose() {
   if (app && app->GetMainWnd() == this) app->OnMainFrameClosed();
 }
 
+// A window that was shown leaves its placement for the next start.
 void CFrameWnd::DestroyWindow() {
   QObject::disconnect(windowDestroyed_);
+  if (window_ != nullptr && shown_)
+    Profile().setValue(kWindowPlacementKey, window_->saveGeometry());
   accelerators_.reset();
   if (view_ && view_->GetDocument()) view_->GetDocument()->RemoveView(view_.get());
   delete window_;

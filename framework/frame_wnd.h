@@ -33,6 +33,7 @@ class CFrameWnd : public CCmdTarget {
   virtual bool PreCreateWindow(CREATESTRUCT& cs);
   // Builds the window with the menu, accelerators, icon and title of resourceId,
   // then the view of context. Returns false when PreCreateWindow or the view fails.
+  // The window takes the size and position the profile kept, if any.
   bool LoadFrame(int resourceId, CCreateContext* context);
   // Titles the frame after document and shows it when makeVisible.
   void InitialUpdateFrame(CDocument* document, bool makeVisible);
@@ -46,7 +47,8 @@ class CFrameWnd : public CCmdTarget {
   // The user closes the window: a modified document may be saved first, or the
   // close cancelled; closing the application's main window ends the run loop.
   virtual void OnClose();
-  // Removes the window and the view at once.
+  // Removes the window and the view at once; a window that was shown leaves its
+  // size and position in the profile.
   void DestroyWindow();
   // The window system destroyed the window: the application's main frame ends the
   // session, so that the program does not stay behind without a window.
@@ -70,4 +72,5 @@ class CFrameWnd : public CCmdTarget {
   std::unique_ptr<AcceleratorTranslator> accelerators_;
   int resourceId_ = 0;
   uint32_t style_ = 0;
+  bool shown_ = false;  // the window has been shown: its placement is the user's
 };

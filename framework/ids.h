@@ -28,6 +28,10 @@ constexpr int IDCANCEL = 2;
 
 // The application's title in the string table.
 constexpr int AFX_IDS_APP_TITLE = 57344;
+// The edit view's name and description for assistive technology (screen
+// readers), when the string table has them.
+constexpr int IDS_VIEW_ACCESSIBLE_NAME = 57360;
+constexpr int IDS_VIEW_ACCESSIBLE_DESCRIPTION = 57361;
 
 // Window style bits (CREATESTRUCT::style).
 constexpr uint32_t WS_HSCROLL = 1u << 0;      // a horizontal scroll bar

@@ -1,22 +1,14 @@
 #include "framework/recent_files.h"
 
-#include <QCoreApplication>
-#include <QSettings>
+#include "framework/profile.h"
 
 namespace {
 
 const char kSection[] = "Recent File List";
 
-QSettings Profile() {
-  return QSettings(QSettings::IniFormat, QSettings::UserScope, QCoreApplication::organizationName(),
-                   QCoreApplication::applicationName());
-}
-
 QString EntryKey(int index) { return QStringLiteral("%1/File%2").arg(kSection).arg(index + 1); }
 
 }  // namespace
-
-QString ProfilePath() { return Profile().fileName(); }
 
 void RecentFileList::Load(int size) {
   size_ = size > 0 ? size : 0;

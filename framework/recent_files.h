@@ -18,6 +18,3 @@ class RecentFileList {
   int size_ = 0;
   QStringList files_;
 };
-
-// The profile: the application's settings file.
-QString ProfilePath();

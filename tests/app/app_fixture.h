@@ -19,6 +19,7 @@
 #include "app/my_vellmora_view.h"
 #include "engine/engine.h"
 #include "framework/doc_template.h"
+#include "framework/profile.h"
 #include "framework/prompts.h"
 
 class AppFixture : public testing::Test {
@@ -56,6 +57,8 @@ class AppFixture : public testing::Test {
 
   void TearDown() override {
     theApp.DestroyDocuments();
+    // The window's placement and the zoom a test left are not the next test's.
+    Profile().remove(QStringLiteral("Settings"));
     UserPrompts() = StandardPrompts();
     QDir::setCurrent(previousDir_);
   }
