@@ -23,7 +23,7 @@
 #include "cli/web_page.h"
 #include "engine/engine.h"
 #include "engine/start_name.h"
-#include "files/file_replace.h"
+#include "files/file_save.h"
 #include "files/standard_streams.h"
 #include "scenario/installed_scenarios.h"
 #include "scenario/scenario_parser.h"
@@ -33,7 +33,7 @@
 namespace {
 
 constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;  // a file cannot be read, or the scenario is invalid
+constexpr int kExitFailure = 1;  // a file cannot be read or written, or the scenario is invalid
 constexpr int kExitUsage = 2;
 
 // The whole of a regular file; false when it cannot be opened or read.
@@ -145,17 +145,14 @@ int Lint(const CliOptions& o) {
                                          SeedTime(o), coverageSource);
   if (!WriteOut(report.text)) return kExitFailure;
   if (o.coverage) {
-    const FileInFolder target = OpenInFolder(*o.coverage);
-    int error = target.kind == FileKind::kError ? target.error : 0;
-    if (target.kind == FileKind::kOther) error = EISDIR;  // a folder, device or FIFO: not replaced
-    if (error == 0)
-      error = ReplaceFile(target, [&](std::FILE* file) {
-        return std::fwrite(report.tracefile.data(), 1, report.tracefile.size(), file) ==
-               report.tracefile.size();
-      });
+    // A folder, device, FIFO or a link to nothing is not replaced.
+    const int error = SaveFileAt(*o.coverage, [&](std::FILE* file) {
+      return std::fwrite(report.tracefile.data(), 1, report.tracefile.size(), file) ==
+             report.tracefile.size();
+    });
     if (error != 0) {
       std::fprintf(stderr, "vellmoras-cli: %s: cannot write the coverage tracefile (%s)\n",
-                   QuoteForMessage(*o.coverage).c_str(), std::strerror(error));
+                   QuoteForMessage(*o.coverage).c_str(), FileErrorText(error).c_str());
       return kExitFailure;
     }
   }
@@ -229,11 +226,17 @@ void WarnOfUnknownStartName(const std::string& name) {
                QuoteForMessage(shown).c_str());
 }
 
-// One line for each thing that befell the statistics file; the run still succeeds.
-void ReportStatistics() {
+// One line for each thing that befell the statistics file. Returns false when a
+// save failed to write this run's visits: the run then fails, as any write that
+// failed does. A file left alone by its kind or permissions (--stats /dev/null, a
+// read-only file) is no failure.
+bool ReportStatistics() {
+  bool saved = true;
   for (const StatisticsNote& note : TakeStatisticsNotes()) {
     std::fprintf(stderr, "vellmoras-cli: %s\n", DescribeStatisticsNote(note).c_str());
+    saved = saved && !IsFailedSave(note);
   }
+  return saved;
 }
 
 int Generate(const CliOptions& o, const std::string& startName) {
@@ -261,9 +264,9 @@ int Generate(const CliOptions& o, const std::string& startName) {
   // Stories that never reached their reader are not counted as seen.
   const bool delivered = std::fflush(stdout) == 0 && written;
   if (delivered && !o.noSave && !o.fresh) SaveStatistics();
-  ReportStatistics();
+  const bool saved = ReportStatistics();
   if (!delivered) return OutputLost(0);
-  return kExitSuccess;
+  return saved ? kExitSuccess : kExitFailure;
 }
 
 int Run(int argc, char** argv) {

@@ -19,6 +19,7 @@
 #include "files/derived_names.h"
 #include "files/file_lock.h"
 #include "files/file_replace.h"
+#include "files/file_save.h"
 #include "files/journal_files.h"
 #include "files/statistics_notes.h"
 #include "scenario/scene_table.h"
@@ -35,8 +36,6 @@ int32_t statisticsRecordCount = 0;
 constexpr char kLockSuffix[] = ".lock";
 constexpr char kBadSuffix[] = ".bad";
 constexpr int kBadCopyLimit = 99;
-// Permission bits that let someone write a file.
-constexpr mode_t kAnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 // Times a save opens the path again when it came to name another file while the
 // save waited for the lock.
 constexpr int kOpenAttempts = 3;
@@ -114,26 +113,23 @@ void AdoptFileCounters(const int32_t* journalVisits) {
 }
 
 // The file may be written by this process: a regular file with a write bit, that
-// the process may write, or a missing one. Otherwise notes why not.
+// the process may write, or a missing one in a folder it may write. Otherwise
+// notes why not.
 bool MayWrite(const std::string& path, const FileInFolder& file) {
-  switch (file.kind) {
-    case FileKind::kRegular:
-      if ((file.info.st_mode & kAnyWriteBit) == 0 ||
-          ::faccessat(file.folder.get(), file.name.c_str(), W_OK,
-                      AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0) {
-        return Note(StatisticsNoteKind::kReadOnlyFile, path), false;
-      }
-      return true;
-    case FileKind::kMissing:
-      return true;
-    case FileKind::kDanglingLink:
-      return Note(StatisticsNoteKind::kDanglingLink, path), false;
-    case FileKind::kOther:
-      return Note(StatisticsNoteKind::kNotRegularFile, path), false;
-    case FileKind::kError:
-      break;
+  const int refused = WhyNotWritable(file);
+  if (refused == 0) return true;
+  if (file.kind == FileKind::kRegular) {
+    Note(StatisticsNoteKind::kReadOnlyFile, path);
+  } else if (file.kind == FileKind::kMissing) {
+    Note(StatisticsNoteKind::kReadOnlyFolder, path);
+  } else if (refused == kLinkToNothing) {
+    Note(StatisticsNoteKind::kDanglingLink, path);
+  } else if (refused == kNotAFile) {
+    Note(StatisticsNoteKind::kNotRegularFile, path);
+  } else {
+    Note(StatisticsNoteKind::kSaveFailed, path, refused);
   }
-  return Note(StatisticsNoteKind::kSaveFailed, path, file.error), false;
+  return false;
 }
 
 // Puts into fileCounters what the file holds now; a missing file, or one that is
@@ -216,8 +212,7 @@ void WriteLocked(const std::string& path, const FileInFolder& file, bool inPlace
   const auto write = [](std::FILE* out) {
     return WriteStatisticsRecords(out, statisticsRecordCount, fileCounters);
   };
-  const int error =
-      inPlace || MustRewriteInPlace(file) ? RewriteInPlace(file, write) : ReplaceFile(file, write);
+  const int error = WriteOpenedFile(file, inPlace, write);
   if (error == kFileChanged) return Note(StatisticsNoteKind::kFileChanged, path);
   if (error != 0) return Note(StatisticsNoteKind::kSaveFailed, path, error);
   for (const JournalFile& journal : folded) RemoveJournal(file, journal);

@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -165,6 +166,29 @@ int FindMissingFolder(FileInFolder& file, const std::string& path) {
   return errno == ENOENT ? 0 : errno;
 }
 
+// 0 when the open file fd (of status info) can grow to size bytes: within this
+// process's file size limit, and with the disk's room for it reserved (where the
+// file system can reserve it) without changing the file. Otherwise the error that
+// writing would meet halfway (EFBIG, ENOSPC, EDQUOT), so that a rewrite in place
+// fails before it changes anything.
+int RoomFor(int fd, const struct stat& info, size_t size) {
+  if (static_cast<off_t>(size) <= info.st_size) return 0;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+      size > limit.rlim_cur) {
+    return EFBIG;
+  }
+#ifdef FALLOC_FL_KEEP_SIZE
+  if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
+      (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
+    return errno;
+  }
+#else
+  static_cast<void>(fd);
+#endif
+  return 0;
+}
+
 // Times OpenInFolder opens a path again that changed while it was being opened.
 constexpr int kOpenAgainLimit = 20;
 
@@ -303,6 +327,8 @@ int RewriteInPlace(const FileInFolder& file, const std::function<bool(std::FILE*
     error = errno;
   } else if (::fstat(fd, &now) != 0 || !SameFile(now, file.info)) {
     error = kFileChanged;
+  } else if ((error = RoomFor(fd, now, size)) != 0) {
+    // Not one byte written: the file is as it was.
   } else {
     size_t done = 0;
     while (done < size && error == 0) {

@@ -64,8 +64,11 @@ int ReplaceFile(const FileInFolder& file, const std::function<bool(std::FILE*)>&
 // Rewrites the opened regular file in place, for when a new file cannot take its
 // place (its owner could not be kept, its folder may not be written, or it has more
 // than one link): the whole new content is made first, then written over the old
-// one and forced to the disk. A crash in the middle of this write can leave the
-// file torn. The caller holds the file's lock. Returns 0 or an errno.
+// one and forced to the disk. A file that must grow is first checked against the
+// file size limit and given its room on the disk, so that a full disk or the limit
+// fails the rewrite before it changes a byte; a crash or an I/O error in the middle
+// of the write can still leave the file torn. A caller that shares the file with
+// other processes holds its lock. Returns 0 or an errno.
 int RewriteInPlace(const FileInFolder& file, const std::function<bool(std::FILE*)>& write);
 
 // True when ReplaceFile could not keep what the file is (RewriteInPlace must be

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
-#include "files/file_replace.h"
+#include "files/file_save.h"
+#include "text/quote.h"
 
 namespace {
 
@@ -14,8 +14,7 @@ std::vector<StatisticsNote> notes;
 std::string Reason(int error) {
   if (error == ETIMEDOUT) return "another process held it too long";
   if (error == ENOLCK) return "it is not a regular file";
-  if (error == kFileChanged) return "the path came to name another file meanwhile";
-  return std::strerror(error);
+  return FileErrorText(error);
 }
 
 }  // namespace
@@ -30,8 +29,14 @@ std::vector<StatisticsNote> TakeStatisticsNotes() {
   return taken;
 }
 
+bool IsFailedSave(const StatisticsNote& note) {
+  return note.kind == StatisticsNoteKind::kSaveFailed ||
+         note.kind == StatisticsNoteKind::kFileChanged;
+}
+
 std::string DescribeStatisticsNote(const StatisticsNote& note) {
-  const std::string& path = note.path;
+  const std::string path = QuoteForMessage(note.path);
+  const std::string keptAs = QuoteForMessage(note.keptAs);
   switch (note.kind) {
     case StatisticsNoteKind::kNotRegularFile:
       return path + ": not a regular file; the visit statistics are neither read from it nor saved";
@@ -40,10 +45,9 @@ std::string DescribeStatisticsNote(const StatisticsNote& note) {
              ": a symbolic link to nothing; no file is created through it, and the visit "
              "statistics were not saved";
     case StatisticsNoteKind::kKeptAsBad:
-      return path + ": not a statistics file of this scenario; its bytes are kept as " +
-             note.keptAs;
+      return path + ": not a statistics file of this scenario; its bytes are kept as " + keptAs;
     case StatisticsNoteKind::kBadCopiesFull:
-      return path + ": not a statistics file of this scenario, and " + note.keptAs +
+      return path + ": not a statistics file of this scenario, and " + keptAs +
              " and its numbered copies are all taken; the file was left as it is and the visit "
              "statistics were not saved";
     case StatisticsNoteKind::kReadOnlyFile:
@@ -51,8 +55,8 @@ std::string DescribeStatisticsNote(const StatisticsNote& note) {
     case StatisticsNoteKind::kReadOnlyFolder:
       return path + ": its folder is read-only; the visit statistics were not saved";
     case StatisticsNoteKind::kSavedToJournal:
-      return path + ": cannot lock " + note.other + " (" + Reason(note.error) +
-             "); this run's visits were kept in " + note.keptAs +
+      return path + ": cannot lock " + QuoteForMessage(note.other) + " (" + Reason(note.error) +
+             "); this run's visits were kept in " + keptAs +
              ", which the next save that has the lock adds to the file";
     case StatisticsNoteKind::kJournalsWaiting:
       return path + ": " + std::to_string(note.count) +

@@ -35,5 +35,10 @@ struct StatisticsNote {
 void AddStatisticsNote(const StatisticsNote& note);
 // The notes since the last call, oldest first; the list is empty afterwards.
 std::vector<StatisticsNote> TakeStatisticsNotes();
-// One line of English, without a line end, that names the path and what happened.
+// True when the note tells of a save that failed to write this run's visits (a
+// write error, a full disk, a size limit, a path that changed under it), rather
+// than of a file that is, by its kind or permissions, not written at all.
+bool IsFailedSave(const StatisticsNote& note);
+// One line of English, without a line end, that names the path and what happened;
+// every path in it is quoted as QuoteForMessage quotes it.
 std::string DescribeStatisticsNote(const StatisticsNote& note);

@@ -44,6 +44,23 @@ inline size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
+// Runs shell, a command line in which CLI stands for the program, in the folder;
+// the result has its status and standard error.
+inline Result Shell(const fs::path& dir, const std::string& shell) {
+  std::string line = shell;
+  for (size_t at = line.find("CLI"); at != std::string::npos; at = line.find("CLI", at)) {
+    line.replace(at, 3, Quote(VELLMORAS_CLI_PATH));
+  }
+  const std::string command = "cd " + Quote(dir.string()) + " && { " + line + " ; } 2>err.txt";
+  Result r;
+  const int raw = std::system(("bash -c " + Quote(command + "; echo $? > status.txt")).c_str());
+  r.status = raw == 0 ? std::atoi(ReadFile(dir / "status.txt").c_str()) : -1;
+  r.err = ReadFile(dir / "err.txt");
+  fs::remove(dir / "status.txt");
+  fs::remove(dir / "err.txt");
+  return r;
+}
+
 // Every test runs the program in a fresh working folder of its own.
 class CliTest : public ::testing::Test {
  protected:

@@ -24,7 +24,8 @@ TEST_F(CliStoryTest, StatisticsAreSavedOnceAtTheEndBesideTheScenario) {
 }
 
 // What befell the statistics file is told on standard error, one line naming the
-// path; the stories are still told and the run succeeds.
+// path; the stories are still told. A file left alone by its kind or permissions is
+// no failure; a save that could not write fails the run (status 1).
 TEST_F(CliStoryTest, StatisticsTroubleIsOneLineOnStandardError) {
   WriteFile(dir_ / "notes.txt", "My notes\n");
   fs::create_directory(dir_ / "folder");
@@ -35,20 +36,25 @@ TEST_F(CliStoryTest, StatisticsTroubleIsOneLineOnStandardError) {
   struct Case {
     const char* stats;
     std::string err;
+    int status;
   } cases[] = {
       {"notes.txt",
-       "notes.txt: not a statistics file of this scenario; its bytes are kept as notes.txt.bad"},
+       "\"notes.txt\": not a statistics file of this scenario; its bytes are kept as "
+       "\"notes.txt.bad\"",
+       0},
       {"folder",
-       "folder: not a regular file; the visit statistics are neither read from it nor saved"},
-      {"fifo", "fifo: not a regular file; the visit statistics are neither read from it nor saved"},
-      {"ro.dat", "ro.dat: the file is read-only; the visit statistics were not saved"},
+       "\"folder\": not a regular file; the visit statistics are neither read from it nor saved",
+       0},
+      {"fifo",
+       "\"fifo\": not a regular file; the visit statistics are neither read from it nor saved", 0},
+      {"ro.dat", "\"ro.dat\": the file is read-only; the visit statistics were not saved", 0},
       {"missing/x.dat",
-       "missing/x.dat: the visit statistics could not be saved (No such file or directory)"},
+       "\"missing/x.dat\": the visit statistics could not be saved (No such file or directory)", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stats);
     const Result r = Run({"--scenario", "s.scn", "--stats", c.stats});
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, c.status);
     EXPECT_NE(r.out.find("eight"), std::string::npos);
     EXPECT_EQ(r.err, "vellmoras-cli: " + c.err + "\n");
   }

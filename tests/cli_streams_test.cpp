@@ -4,26 +4,6 @@
 
 #include "tests/cli_fixture.h"
 
-namespace {
-
-// Runs shell, a command line in which CLI stands for the program, in the folder.
-Result Shell(const fs::path& dir, const std::string& shell) {
-  std::string line = shell;
-  for (size_t at = line.find("CLI"); at != std::string::npos; at = line.find("CLI", at)) {
-    line.replace(at, 3, Quote(VELLMORAS_CLI_PATH));
-  }
-  const std::string command = "cd " + Quote(dir.string()) + " && { " + line + " ; } 2>err.txt";
-  Result r;
-  const int raw = std::system(("bash -c " + Quote(command + "; echo $? > status.txt")).c_str());
-  r.status = raw == 0 ? std::atoi(ReadFile(dir / "status.txt").c_str()) : -1;
-  r.err = ReadFile(dir / "err.txt");
-  fs::remove(dir / "status.txt");
-  fs::remove(dir / "err.txt");
-  return r;
-}
-
-}  // namespace
-
 TEST_F(CliStoryTest, EveryModeSaysWhenItsOutputIsLost) {
   struct Case {
     const char* shell;

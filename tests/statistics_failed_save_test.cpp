@@ -54,7 +54,7 @@ TEST_F(StatisticsTest, FailedSaveLeavesTheOldFileAsItWas) {
     ::chmod(folder.c_str(), 0700);
     EXPECT_EQ(child.exitCode, c.saves ? 1 : 0);
     EXPECT_EQ(child.output, "");
-    EXPECT_EQ(child.notes, c.note.empty() ? "" : path + c.note);
+    EXPECT_EQ(child.notes, c.note.empty() ? "" : Shown(path) + c.note);
     EXPECT_EQ(ReadFile(path), c.saves ? saved : old);
     EXPECT_TRUE(OtherFiles().empty());
     ::chmod(path.c_str(), 0600);
@@ -113,8 +113,9 @@ TEST_F(StatisticsTest, FileWithoutAnyWriteBitIsLeftAsItIsWhoeverRuns) {
     SaveStatistics();
     ::chmod(path.c_str(), 0600);
     EXPECT_EQ(ReadFile(path), old);
-    EXPECT_EQ(Notes(), std::vector<std::string>{
-                           path + ": the file is read-only; the visit statistics were not saved"});
+    EXPECT_EQ(Notes(),
+              std::vector<std::string>{
+                  Shown(path) + ": the file is read-only; the visit statistics were not saved"});
     EXPECT_TRUE(OtherFiles().empty());
   }
 }

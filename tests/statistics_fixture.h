@@ -44,6 +44,18 @@ inline std::string Record(long visits, long saveCount, const char* lineEnd = "\n
   return text;
 }
 
+// A path as the notes show it: in double quotes (the tests' paths hold no byte
+// that needs an escape).
+inline std::string Shown(const std::string& path) { return "\"" + path + "\""; }
+
+// The copy that a "kept as" note names: the note's last text in quotes.
+inline std::string KeptCopyOf(const std::string& note) {
+  const size_t end = note.rfind('"');
+  const size_t start = end == 0 || end == std::string::npos ? end : note.rfind('"', end - 1);
+  if (start == std::string::npos) return {};
+  return note.substr(start + 1, end - start - 1);
+}
+
 // Records for scenes 1..count with visits 10 * scene and saveCount 2.
 inline std::string Records(int32_t count, const char* lineEnd = "\n") {
   std::string text;

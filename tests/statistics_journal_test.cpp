@@ -51,8 +51,9 @@ TEST_F(StatisticsTest, JournalsKeepEveryVisitWithoutTheLock) {
         return true;
       });
       EXPECT_EQ(child.exitCode, 0);  // the file's counters stay: nothing was saved to it
-      EXPECT_NE(child.notes.find("this run's visits were kept in " + path + ".vellmoras-journal-"),
-                std::string::npos)
+      EXPECT_NE(
+          child.notes.find("this run's visits were kept in \"" + path + ".vellmoras-journal-"),
+          std::string::npos)
           << child.notes;
     }
     EXPECT_EQ(ReadFile(path), before);

@@ -155,7 +155,7 @@ TEST_F(StatisticsTest, NameEndingLikeACopyIsNotItsOwnCopy) {
     EXPECT_EQ(ReadFile(engineSettings.statisticsPath).substr(0, 25), Record(5, 1));
     const std::vector<std::string> notes = Notes();
     ASSERT_EQ(notes.size(), 1u);
-    const std::string copy = notes[0].substr(notes[0].rfind(' ') + 1);
+    const std::string copy = KeptCopyOf(notes[0]);
     EXPECT_NE(copy, engineSettings.statisticsPath);
     EXPECT_EQ(ReadFile(copy), "not statistics");
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -96,7 +96,7 @@ TEST_F(StatisticsTest, PathThatIsNoRegularFileIsNeitherReadNorReplaced) {
     sceneState.visits[0] = 9;
     StartEngine(9);
     EXPECT_TRUE(AllCountersZero());
-    const std::string note = target +
+    const std::string note = Shown(target) +
                              ": not a regular file; the visit statistics are neither read from "
                              "it nor saved";
     EXPECT_EQ(Notes(), std::vector<std::string>{note});
@@ -145,10 +145,10 @@ TEST_F(StatisticsTest, LinkIsFollowedToTheFileItNamesAndStaysALink) {
     if (!c.exists) {
       EXPECT_FALSE(std::filesystem::exists(target));
       EXPECT_FALSE(std::filesystem::exists(target + ".lock"));
-      EXPECT_EQ(Notes(),
-                std::vector<std::string>{path + ": a symbolic link to nothing; no file is "
-                                                "created through it, and the visit statistics "
-                                                "were not saved"});
+      EXPECT_EQ(Notes(), std::vector<std::string>{Shown(path) +
+                                                  ": a symbolic link to nothing; no file is "
+                                                  "created through it, and the visit statistics "
+                                                  "were not saved"});
       continue;
     }
     EXPECT_EQ(ReadFile(target).substr(0, 25), Record(11, 3));
@@ -173,7 +173,7 @@ TEST_F(StatisticsTest, LongestFileNamesSave) {
     const std::vector<std::string> notes = Notes();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_NE(notes[0].find("its bytes are kept as"), std::string::npos);
-    const std::string copy = notes[0].substr(notes[0].rfind(' ') + 1);
+    const std::string copy = KeptCopyOf(notes[0]);
     EXPECT_EQ(ReadFile(copy), "not statistics");
     EXPECT_TRUE(copy.ends_with(".bad"));
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

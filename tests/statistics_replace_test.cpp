@@ -120,10 +120,10 @@ TEST_F(StatisticsTest, FileThatIsNoStatisticsFileIsKeptAsBadBeforeTheSave) {
                                                                std::filesystem::perms::group_read);
     EXPECT_EQ(ReadFile(bad), "an older copy");
     EXPECT_EQ(ReadFile(path).substr(0, 50), Record(2, 1) + Record(0, 1));
-    EXPECT_EQ(
-        Notes(),
-        std::vector<std::string>{
-            path + ": not a statistics file of this scenario; its bytes are kept as " + kept});
+    EXPECT_EQ(Notes(),
+              std::vector<std::string>{
+                  Shown(path) + ": not a statistics file of this scenario; its bytes are kept as " +
+                  Shown(kept)});
     SaveStatistics();  // a statistics file now: the copies stay as they are
     EXPECT_EQ(ReadFile(kept), c.content);
     EXPECT_TRUE(Notes().empty());

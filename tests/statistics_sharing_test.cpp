@@ -86,9 +86,9 @@ TEST_F(StatisticsTest, LockHeldTooLongSendsTheVisitsToAJournal) {
   EXPECT_EQ(ReadFile(path), Records(kRecords));
   const std::vector<std::string> notes = Notes();
   ASSERT_EQ(notes.size(), 1u);
-  EXPECT_EQ(notes[0].rfind(path + ": cannot lock " + path +
-                               ".lock (another process held it too long); this run's visits "
-                               "were kept in " +
+  EXPECT_EQ(notes[0].rfind(Shown(path) + ": cannot lock " + Shown(path + ".lock") +
+                               " (another process held it too long); this run's visits "
+                               "were kept in \"" +
                                path + ".vellmoras-journal-",
                            0),
             0u)
