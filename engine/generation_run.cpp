@@ -127,11 +127,11 @@ const LineFacts* TakeLine(Position& at, RunEnd& end) {
   return nullptr;
 }
 
-// A line without any "|" or "(" byte has neither a separator nor a group: it is
-// interpreted as it stands. Any other line is reduced first.
+// A line without any "|" or "(" byte has neither a separator nor a group: its steps
+// were read when the table was installed. Any other line is reduced, then read.
 void RunTextPipeline(const LineFacts& line) {
   if (!line.mayHoldAlternatives) {
-    InterpretLine(line.text, line.length, line.classes);
+    RunLineSteps(line.steps, line.stepCount, line.stepBytes);
     return;
   }
   PickAlternative(line.text, expandedLine);

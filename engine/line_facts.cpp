@@ -22,9 +22,14 @@ struct PreparedTable {
   std::vector<CharClass> classes;
   std::vector<CallAlternative> alternatives;
   std::deque<std::string> alternativeTexts;  // what the alternatives point to
+  std::vector<LineStep> steps;
+  std::vector<char> stepBytes;  // every line's; the steps' offsets count from its start
 };
 
 PreparedTable prepared;
+// Where ReadLineSteps writes the steps of one line before they join the pools.
+std::vector<LineStep> lineSteps;
+std::vector<char> lineStepBytes;
 
 // Lines of a scene: entries of its null-terminated list.
 int32_t LineCount(const SceneRecord* header) {
@@ -61,8 +66,30 @@ int32_t ReadAlternatives(const char* text, const CharClass* classes) {
   return count;
 }
 
+// Appends the interpreter's steps of a line to the pools, their offsets counted from
+// the start of the pool of bytes; returns how many.
+int32_t ReadSteps(const char* text, int32_t length, const CharClass* classes) {
+  lineSteps.resize(static_cast<size_t>(MaxLineSteps(kLineCapacity)));
+  lineStepBytes.resize(static_cast<size_t>(MaxLineStepBytes(kLineCapacity)));
+  int32_t byteCount = 0;
+  const int32_t count =
+      ReadLineSteps(text, length, classes, lineSteps.data(), lineStepBytes.data(), byteCount);
+  const auto base = static_cast<int32_t>(prepared.stepBytes.size());
+  prepared.stepBytes.insert(prepared.stepBytes.end(), lineStepBytes.begin(),
+                            lineStepBytes.begin() + byteCount);
+  for (int32_t i = 0; i < count; ++i) {
+    LineStep step = lineSteps[static_cast<size_t>(i)];
+    step.text += base;
+    if (step.kind == LineStepKind::kAssign || step.kind == LineStepKind::kCondition) {
+      step.second += base;
+    }
+    prepared.steps.push_back(step);
+  }
+  return count;
+}
+
 // The facts of one line whose cut copy and classes are already in place; the
-// alternatives are found in the pool once it is complete.
+// alternatives and steps are found in their pools once these are complete.
 LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
   LineFacts facts{};
   facts.text = text;
@@ -73,6 +100,9 @@ LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
   facts.bracketsBalance = BracketsBalance(text, length, classes);
   facts.isCall = IsCallCommand(text, classes);
   if (facts.isCall) facts.alternativeCount = ReadAlternatives(text, classes);
+  if (facts.bracketsBalance && !facts.mayHoldAlternatives) {
+    facts.stepCount = ReadSteps(text, length, classes);
+  }
   return facts;
 }
 
@@ -82,6 +112,8 @@ void SizePools(int32_t scenes) {
   prepared.lines.clear();
   prepared.alternatives.clear();
   prepared.alternativeTexts.clear();
+  prepared.steps.clear();
+  prepared.stepBytes.clear();
   prepared.firstLine.assign(1, 0);
   size_t bytes = 0;
   for (int32_t n = 1; n <= scenes; ++n) {
@@ -110,11 +142,15 @@ void Prepare() {
       at += static_cast<size_t>(length) + 1;
     }
   }
-  // The alternatives' pool is complete only now: each call line finds its own.
+  // The pools are complete only now: each line finds its own alternatives and steps.
   size_t first = 0;
+  size_t firstStep = 0;
   for (LineFacts& facts : prepared.lines) {
     facts.alternatives = prepared.alternatives.data() + first;
     first += static_cast<size_t>(facts.alternativeCount);
+    facts.steps = prepared.steps.data() + firstStep;
+    firstStep += static_cast<size_t>(facts.stepCount);
+    facts.stepBytes = prepared.stepBytes.data();
   }
 }
 

@@ -1,15 +1,18 @@
 // What never changes about a scenario line, found once per installed scene table.
 //
 // A line's length, its byte classes, whether it may hold alternatives, its bracket
-// check and a call command's alternatives, read with the scenes they name, depend
-// on the line and the table alone. They are computed, with the functions a run uses on text it
-// makes itself, when a run first meets a newly installed table; the run then does only what depends
-// on variables and draws.
+// check, a call command's alternatives, read with the scenes they name, and the
+// interpreter's steps for it depend on the line and the table alone. They are
+// computed, with the functions a run uses on text it makes itself, when a run first
+// meets a newly installed table; the run then does only what depends on variables
+// and draws, and re-reads only the text it makes itself (a line reduced by its
+// alternatives and groups, a value).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/call_commands.h"
+#include "engine/line_interpreter.h"
 #include "engine/text_scan.h"
 
 struct LineFacts {
@@ -21,6 +24,11 @@ struct LineFacts {
   bool isCall;               // a call command: its first byte is a single-byte "{"
   const CallAlternative* alternatives;  // of a call command, read as ParseCallCommand reads them
   int32_t alternativeCount;
+  // What the interpreter does with the line (ReadLineSteps), for a line whose brackets
+  // balance and that holds no alternatives: the run walks these instead of the bytes.
+  const LineStep* steps;
+  int32_t stepCount;
+  const char* stepBytes;
 };
 
 // Computes the facts of every line of the installed table unless they are those of

@@ -16,20 +16,59 @@ namespace {
 // Bytes that, as single-byte characters, the per-byte scan of a line acts on.
 constexpr auto kScanSyntax = BytesWithRole(kLineSyntax);
 
+// Work areas of the reading: a token as ReadToken copies it, and the operands.
 char nameArea[kTokenSize];
 char valueArea[kTokenSize];
-char reducedValue[kLineCapacity];
 char leftOperand[kLineCapacity];
 char rightOperand[kLineCapacity];
+// Work areas of a run: a value reduced, and the steps of a line read at run time.
+char reducedValue[kLineCapacity];
+LineStep lineSteps[MaxLineSteps(kLineCapacity)];
+char lineStepBytes[MaxLineStepBytes(kLineCapacity)];
 
-// The state of one line; nothing of it reaches the next line.
+// Where the steps of one line go while it is read, within the callers' capacities.
+struct StepWriter {
+  LineStep* steps;
+  int32_t count = 0;
+  int32_t capacity = 0;
+  char* bytes;
+  int32_t used = 0;
+  int32_t byteCapacity = 0;
+
+  void Add(const LineStep& step) {
+    if (count < capacity) steps[count++] = step;
+  }
+  // Copies text with its terminator; returns its offset.
+  int32_t Keep(const char* text) {
+    const int32_t at = used;
+    for (int32_t i = 0; used < byteCapacity - 1 && text[i] != '\0'; ++i) bytes[used++] = text[i];
+    if (used < byteCapacity) bytes[used++] = '\0';
+    return at;
+  }
+  // Bytes printed: joined to the text step just before, when there is one.
+  void Print(const char* text, int32_t length) {
+    const bool joins = count > 0 && steps[count - 1].kind == LineStepKind::kText &&
+                       steps[count - 1].text + steps[count - 1].second == used;
+    if (!joins) {
+      if (count == capacity) return;
+      Add(LineStep{LineStepKind::kText, ConditionOperator::None, used, 0, 0});
+    }
+    const int32_t n = length < byteCapacity - used ? length : byteCapacity - used;
+    if (n <= 0) return;
+    std::memcpy(bytes + used, text, static_cast<size_t>(n));
+    used += n;
+    steps[count - 1].second += n;
+  }
+  void Mark(LineStepKind kind) { Add(LineStep{kind, ConditionOperator::None, 0, 0, 0}); }
+};
+
+// The state of reading one line; nothing of it reaches the next line.
 struct LineScan {
   const char* line;
   const CharClass* classes;
+  StepWriter& out;
   int32_t position = 0;
-  int conditionOpen = 1;
   int32_t braceDepth = 0;
-  int32_t outputCount = 0;
   // Bytes before the terminator, at most kLineCapacity - 1; the scan never passes them.
   int32_t length = 0;
 
@@ -42,54 +81,50 @@ struct LineScan {
 char Visible(const LineScan& s) { return s.SingleIs('~') ? ' ' : s.At(); }
 
 // literal -> "-" any*: the whole line verbatim, "~" as a space.
-void InterpretLiteralLine(LineScan& s) {
-  for (; s.position < kLineCapacity && s.At() != '\0'; ++s.position) AppendToLine(Visible(s));
-  FlushLine();
+void ReadLiteralLine(LineScan& s) {
+  for (; s.position < kLineCapacity && s.At() != '\0'; ++s.position) {
+    const char visible = Visible(s);
+    s.out.Print(&visible, 1);
+  }
+  s.out.Mark(LineStepKind::kFlush);
 }
 
-// "[name=value]": a value in parentheses is stored as written and resolved at
-// each print; any other value is reduced once, now, also when the flag is closed.
-void Assign(LineScan& s) {
+// "[name=value]": the value as written; the run reduces it.
+void ReadAssign(LineScan& s) {
   ++s.position;
   ReadToken(s.line, s.classes, s.position, "]", valueArea);
-  if (valueArea[0] == '(') {
-    if (s.conditionOpen) AssignVariable(nameArea, valueArea);
-    return;
-  }
-  PickAlternative(valueArea, reducedValue);
-  ExpandGroups(reducedValue);
-  if (s.conditionOpen) AssignVariable(nameArea, reducedValue);
+  LineStep step{LineStepKind::kAssign, ConditionOperator::None, s.out.Keep(nameArea), 0, 0};
+  step.second = s.out.Keep(valueArea);
+  s.out.Add(step);
 }
 
 // "[name+=number]" and "[name-=number]": a text without a number adds nothing.
-void AddNumber(LineScan& s, double sign) {
+void ReadAddNumber(LineScan& s, double sign) {
   s.position += 2;
   ReadToken(s.line, s.classes, s.position, "]", valueArea);
   double number = 0;
   ReadDecimal(valueArea, number);
-  if (s.conditionOpen) AddToVariable(nameArea, sign * number);
+  s.out.Add(LineStep{LineStepKind::kAdd, ConditionOperator::None, s.out.Keep(nameArea), 0,
+                     sign * number});
 }
 
-// "[name++]", "[name--]": the position ends after the second sign.
-void Step(LineScan& s, double amount) {
-  if (s.conditionOpen) AddToVariable(nameArea, amount);
-  s.position += 2;
-}
-
-void InterpretVariableForm(LineScan& s) {
+void ReadVariableStep(LineScan& s) {
   double sign = 1;
   switch (ReadVariableForm(s.line, s.classes, s.position, nameArea, sign)) {
     case VariableForm::kPrint:
-      if (s.conditionOpen) s.outputCount += PrintVariable(nameArea);
+      s.out.Add(
+          LineStep{LineStepKind::kPrint, ConditionOperator::None, s.out.Keep(nameArea), 0, 0});
       break;
     case VariableForm::kAssign:
-      Assign(s);
+      ReadAssign(s);
       break;
     case VariableForm::kAdd:
-      AddNumber(s, sign);
+      ReadAddNumber(s, sign);
       break;
-    case VariableForm::kStep:
-      Step(s, sign);
+    case VariableForm::kStep:  // "[name++]", "[name--]": the position ends after the second sign
+      s.out.Add(
+          LineStep{LineStepKind::kAdd, ConditionOperator::None, s.out.Keep(nameArea), 0, sign});
+      s.position += 2;
       break;
     case VariableForm::kNone:
       break;  // after a lone sign the scan goes on with the next byte as text
@@ -110,53 +145,49 @@ int32_t PlainRunLength(const LineScan& s) {
   return (end < s.length ? end : s.length) - s.position;
 }
 
-// A run of plain bytes at once, as the per-byte scan would: hidden inside braces,
-// dropped under a closed condition, printed otherwise. The position ends after it.
-void InterpretPlainRun(LineScan& s, int32_t length) {
-  if (s.braceDepth == 0 && s.conditionOpen) {
-    s.outputCount += AppendBytesToLine(s.line + s.position, length);
-  }
+// A run of plain bytes at once: hidden inside braces, printed otherwise (while the
+// condition holds). The position ends after it.
+void ReadPlainRun(LineScan& s, int32_t length) {
+  if (s.braceDepth == 0) s.out.Print(s.line + s.position, length);
   s.position += length;
 }
 
-// Cases that depend on depth and flag: hidden, a variable form, or output.
-void InterpretVisibleByte(LineScan& s) {
+// Cases that depend on depth: hidden, a variable form, or output.
+void ReadVisibleByte(LineScan& s) {
   if (s.braceDepth != 0) return;
   if (s.SingleIs('[')) {
-    InterpretVariableForm(s);
+    ReadVariableStep(s);
     return;
   }
-  if (s.conditionOpen) s.outputCount += AppendToLine(Visible(s));
+  const char visible = Visible(s);
+  s.out.Print(&visible, 1);
 }
 
-// "<" condition ">": the flag takes its truth; the byte after the ">" is then
-// handled as visible text or a variable form only.
-void InterpretCondition(LineScan& s) {
+// "<" condition ">": the condition's truth from here on; the byte after the ">" is
+// then handled as visible text or a variable form only.
+void ReadCondition(LineScan& s) {
   ++s.position;
   ConditionOperator op = ConditionOperator::None;
   ParseCondition(s.line, s.classes, s.position, leftOperand, rightOperand, op);
-  s.conditionOpen = ConditionHolds(op, CompareOperands(leftOperand, rightOperand));
-  if (runObserver != nullptr) {
-    runObserver->ConditionEvaluated(ConditionSite::Line, leftOperand, op, rightOperand,
-                                    s.conditionOpen != 0);
-  }
-  if (s.At() != '\0') InterpretVisibleByte(s);
+  LineStep step{LineStepKind::kCondition, op, s.out.Keep(leftOperand), 0, 0};
+  step.second = s.out.Keep(rightOperand);
+  s.out.Add(step);
+  if (s.At() != '\0') ReadVisibleByte(s);
 }
 
 // One step of the per-byte scan, on a byte that is not the terminator.
-void InterpretByte(LineScan& s) {
+void ReadByte(LineScan& s) {
   if (s.Single()) {
     switch (s.At()) {
       case '-':
         if (s.line[s.position + 1] != '\0') break;
-        JoinNextLine();
+        s.out.Mark(LineStepKind::kJoin);
         return;
       case '/':
-        BreakLine();
-        s.outputCount = 0;
+        s.out.Mark(LineStepKind::kBreak);
         return;
       case ';':
-        s.conditionOpen = 1;
+        s.out.Mark(LineStepKind::kOpen);
         return;
       case '{':
         ++s.braceDepth;
@@ -165,44 +196,127 @@ void InterpretByte(LineScan& s) {
         --s.braceDepth;
         return;
       case '<':
-        InterpretCondition(s);
+        ReadCondition(s);
         return;
       default:
         break;
     }
   }
-  InterpretVisibleByte(s);
+  ReadVisibleByte(s);
 }
 
-}  // namespace
-
-void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
-  LineScan s{line, classes};
-  s.length = length;
+void ReadSteps(LineScan& s) {
   if (s.SingleIs('-')) {
-    InterpretLiteralLine(s);
+    ReadLiteralLine(s);
     return;
   }
   if (s.SingleIs('#')) {  // paragraph -> "#" any*
-    StartParagraph();
+    s.out.Mark(LineStepKind::kParagraph);
     return;
   }
   // Every step leaves the position on the byte it handled last, or on the terminator.
   while (s.position < s.length) {
     const int32_t plain = PlainRunLength(s);
     if (plain > 0) {
-      InterpretPlainRun(s, plain);
+      ReadPlainRun(s, plain);
       continue;
     }
-    InterpretByte(s);
+    ReadByte(s);
     if (s.At() == '\0') break;
     ++s.position;
   }
-  if (s.outputCount != 0) {
-    FlushLine();
-  } else {
-    CancelJoin();
+  s.out.Mark(LineStepKind::kEnd);
+}
+
+// "[name=value]" at run time: a value in parentheses is stored as written and
+// resolved at each print; any other value is reduced once, now, also when the
+// condition does not hold.
+void RunAssign(const char* name, const char* value, bool conditionOpen) {
+  if (value[0] == '(') {
+    if (conditionOpen) AssignVariable(name, value);
+    return;
   }
+  PickAlternative(value, reducedValue);
+  ExpandGroups(reducedValue);
+  if (conditionOpen) AssignVariable(name, reducedValue);
+}
+
+bool RunCondition(const LineStep& step, const char* bytes) {
+  const char* left = bytes + step.text;
+  const char* right = bytes + step.second;
+  const int holds = ConditionHolds(step.op, CompareOperands(left, right));
+  if (runObserver != nullptr) {
+    runObserver->ConditionEvaluated(ConditionSite::Line, left, step.op, right, holds != 0);
+  }
+  return holds != 0;
+}
+
+}  // namespace
+
+int32_t ReadLineSteps(const char* line, int32_t length, const CharClass* classes, LineStep* steps,
+                      char* bytes, int32_t& byteCount) {
+  StepWriter out{steps, 0, MaxLineSteps(length), bytes, 0, MaxLineStepBytes(length)};
+  LineScan s{line, classes, out};
+  s.length = length;
+  ReadSteps(s);
+  byteCount = out.used;
+  return out.count;
+}
+
+// outputCount only ever tells whether the line printed anything since its last
+// break.
+void RunLineSteps(const LineStep* steps, int32_t count, const char* bytes) {
+  bool conditionOpen = true;
+  int32_t outputCount = 0;
+  for (const LineStep* step = steps; step != steps + count; ++step) {
+    const char* text = bytes + step->text;
+    switch (step->kind) {
+      case LineStepKind::kText:
+        if (conditionOpen) outputCount += AppendBytesToLine(text, step->second);
+        break;
+      case LineStepKind::kPrint:
+        if (conditionOpen) outputCount += PrintVariable(text);
+        break;
+      case LineStepKind::kAssign:
+        RunAssign(text, bytes + step->second, conditionOpen);
+        break;
+      case LineStepKind::kAdd:
+        if (conditionOpen) AddToVariable(text, step->number);
+        break;
+      case LineStepKind::kCondition:
+        conditionOpen = RunCondition(*step, bytes);
+        break;
+      case LineStepKind::kOpen:
+        conditionOpen = true;
+        break;
+      case LineStepKind::kBreak:
+        BreakLine();
+        outputCount = 0;
+        break;
+      case LineStepKind::kJoin:
+        JoinNextLine();
+        break;
+      case LineStepKind::kParagraph:
+        StartParagraph();
+        break;
+      case LineStepKind::kFlush:
+        FlushLine();
+        break;
+      case LineStepKind::kEnd:
+        if (outputCount != 0) {
+          FlushLine();
+        } else {
+          CancelJoin();
+        }
+        break;
+    }
+  }
+}
+
+void InterpretLine(const char* line, int32_t length, const CharClass* classes) {
+  int32_t byteCount = 0;
+  const int32_t count = ReadLineSteps(line, length, classes, lineSteps, lineStepBytes, byteCount);
+  RunLineSteps(lineSteps, count, lineStepBytes);
 }
 
 namespace {
