@@ -69,31 +69,39 @@ bool Qualifies(const Choice& c, int32_t k, int32_t maxPriority, int32_t minVisit
   return sceneState.priority[i] == maxPriority && sceneState.visits[i] == minVisits;
 }
 
-// First pass: the highest priority among open targets, conditions aside, and
-// each record's eligibility.
-int32_t MaxPriorityAndEligibility(const Choice& c) {
+// What one pass over the records finds: the highest priority among open targets,
+// conditions aside; among eligible open targets of that priority the fewest visits,
+// and how many have them.
+struct Candidates {
   int32_t maxPriority = 0;
+  int32_t minVisits = kVisitsCeiling;
+  int32_t ties = 0;
+
+  void Raise(int32_t priority) {
+    if (priority <= maxPriority) return;
+    maxPriority = priority;
+    minVisits = kVisitsCeiling;
+    ties = 0;
+  }
+  void Count(int32_t priority, int32_t visits) {
+    if (priority != maxPriority || visits > minVisits) return;
+    ties = visits < minVisits ? 1 : ties + 1;
+    minVisits = visits;
+  }
+};
+
+// Evaluates each record's condition in record order, and counts the candidates.
+Candidates FindCandidates(const Choice& c) {
+  Candidates found;
   for (int32_t k = 0; k < c.records; ++k) {
     const SceneRecord& record = c.block[k];
     eligible[k] = c.NamesScene(record.target) && ConditionAllows(record.condition);
-    if (c.IsOpen(record) && sceneState.priority[record.target - 1] > maxPriority) {
-      maxPriority = sceneState.priority[record.target - 1];
-    }
-  }
-  return maxPriority;
-}
-
-int32_t MinVisits(const Choice& c, int32_t maxPriority) {
-  int32_t minVisits = kVisitsCeiling;
-  for (int32_t k = 0; k < c.records; ++k) {
-    const SceneRecord& record = c.block[k];
-    if (!eligible[k] || !c.IsOpen(record)) continue;
+    if (!c.IsOpen(record)) continue;
     const int32_t i = record.target - 1;
-    if (sceneState.priority[i] == maxPriority && sceneState.visits[i] < minVisits) {
-      minVisits = sceneState.visits[i];
-    }
+    found.Raise(sceneState.priority[i]);
+    if (eligible[k]) found.Count(sceneState.priority[i], sceneState.visits[i]);
   }
-  return minVisits;
+  return found;
 }
 
 }  // namespace
@@ -104,12 +112,10 @@ int32_t ChooseBranch(const SceneRecord* block) {
   if (block == nullptr) return 0;
   const Choice c{block, BlockRecordCount(block), InstalledSceneCount()};
   ChargeWork(kRecordWork * c.records);
-  const int32_t maxPriority = MaxPriorityAndEligibility(c);
-  const int32_t minVisits = MinVisits(c, maxPriority);
-  int32_t ties = 0;
-  for (int32_t k = 0; k < c.records; ++k) {
-    if (Qualifies(c, k, maxPriority, minVisits)) ++ties;
-  }
+  const Candidates found = FindCandidates(c);
+  const int32_t maxPriority = found.maxPriority;
+  const int32_t minVisits = found.minVisits;
+  const int32_t ties = found.ties;
   if (ties == 0) return 0;
   const int r = DrawRandom();
   int32_t pick = static_cast<int32_t>(ties * (r / kRandomRange));

@@ -126,16 +126,14 @@ int FindVariable(const char* name) {
   int32_t compared = 0;
   int32_t examined = s.count;  // every slot, unless one matches
   int found = -1;
-  for (const char* at = s.firstByte; found < 0;) {
-    const auto left = static_cast<size_t>(s.firstByte + s.count - at);
-    at = static_cast<const char*>(std::memchr(at, name[0], left));
-    if (at == nullptr) break;
-    const auto i = static_cast<int32_t>(at++ - s.firstByte);
+  for (int32_t i = 0; i < s.count; ++i) {
+    if (s.firstByte[i] != name[0]) continue;
     ++compared;
     if (s.nameLength[i] == length && length < kCompareLimit &&
         std::memcmp(s.name[i], name, static_cast<size_t>(length)) == 0) {
       found = i;
       examined = i + 1;
+      break;
     }
   }
   ChargeWork(kSlotWork * examined + (kCompareWork + length) * compared);
