@@ -58,10 +58,23 @@ int32_t StartScene(const char* name) {
 }
 
 // Where the run stands. One cursor per scene, kept in the scene's header, is
-// shared by every activation of that scene.
+// shared by every activation of that scene; the facts of the scene's lines are
+// looked up once per entry.
 struct Position {
-  int32_t scene;
-  SceneRecord* block;
+  int32_t scene = 0;
+  SceneRecord* block = nullptr;
+  const LineFacts* lines = nullptr;
+  int32_t lineCount = 0;
+
+  Position() = default;
+  Position(int32_t n, SceneRecord* header) : scene(n), block(header) {
+    lines = FactsOfScene(n, lineCount);
+  }
+  // The line under the cursor, or null past the scene's last line.
+  const LineFacts* Line() const {
+    const int32_t cursor = block->cursor;
+    return cursor >= 0 && cursor < lineCount ? lines + cursor : nullptr;
+  }
 };
 
 void ResetRun() {
@@ -112,7 +125,7 @@ bool EndScene(Position& at) {
 // ends in a row spend the step limit, or when they spend the work budget.
 const LineFacts* TakeLine(Position& at, RunEnd& end) {
   for (int32_t ends = 0; ends < kStepLimit; ++ends) {
-    const LineFacts* line = FactsOfLine(at.scene, at.block->cursor);
+    const LineFacts* line = at.Line();
     if (line != nullptr) {
       if (runObserver != nullptr) runObserver->LineTaken(at.scene, at.block->cursor);
       ++at.block->cursor;

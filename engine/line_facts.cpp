@@ -80,9 +80,7 @@ int32_t ReadSteps(const char* text, int32_t length, const CharClass* classes) {
   for (int32_t i = 0; i < count; ++i) {
     LineStep step = lineSteps[static_cast<size_t>(i)];
     step.text += base;
-    if (step.kind == LineStepKind::kAssign || step.kind == LineStepKind::kCondition) {
-      step.second += base;
-    }
+    if (HasSecondText(step.kind)) step.second += base;
     prepared.steps.push_back(step);
   }
   return count;
@@ -165,4 +163,10 @@ void PrepareLineFacts() {
 const LineFacts* FactsOfLine(int32_t scene, int32_t index) {
   const int32_t line = prepared.firstLine[scene - 1] + index;
   return index >= 0 && line < prepared.firstLine[scene] ? &prepared.lines[line] : nullptr;
+}
+
+const LineFacts* FactsOfScene(int32_t scene, int32_t& count) {
+  const int32_t first = prepared.firstLine[scene - 1];
+  count = prepared.firstLine[scene] - first;
+  return prepared.lines.data() + first;
 }

@@ -37,3 +37,6 @@ void PrepareLineFacts();
 // Facts of line `index` of scene `scene` of the installed table (PrepareLineFacts ran
 // since it was installed), or null past the scene's last line.
 const LineFacts* FactsOfLine(int32_t scene, int32_t index);
+// Facts of the first line of scene `scene` of the installed table, its lines' facts
+// following in order; count is set to how many.
+const LineFacts* FactsOfScene(int32_t scene, int32_t& count);

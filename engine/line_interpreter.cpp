@@ -1,6 +1,7 @@
 #include "engine/line_interpreter.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/alternatives.h"
 #include "engine/conditions.h"
@@ -9,6 +10,7 @@
 #include "engine/settings.h"
 #include "engine/story_output.h"
 #include "engine/variables.h"
+#include "engine/work_budget.h"
 #include "text/byte_class.h"
 
 namespace {
@@ -89,11 +91,19 @@ void ReadLiteralLine(LineScan& s) {
   s.out.Mark(LineStepKind::kFlush);
 }
 
-// "[name=value]": the value as written; the run reduces it.
+// "[name=value]": the value as written; the run reduces it, unless it holds neither
+// a "|" nor a "(" byte: PickAlternative and ExpandGroups would then only look for
+// them, and the run charges those looks' work (the value's bytes and terminator,
+// twice).
 void ReadAssign(LineScan& s) {
   ++s.position;
   ReadToken(s.line, s.classes, s.position, "]", valueArea);
+  const std::string_view value(valueArea);
   LineStep step{LineStepKind::kAssign, ConditionOperator::None, s.out.Keep(nameArea), 0, 0};
+  if (!HoldsByteWithRole(value, kAlternative)) {
+    step.kind = LineStepKind::kStore;
+    step.number = 2.0 * (static_cast<double>(value.size()) + 1);
+  }
   step.second = s.out.Keep(valueArea);
   s.out.Add(step);
 }
@@ -279,6 +289,10 @@ void RunLineSteps(const LineStep* steps, int32_t count, const char* bytes) {
         break;
       case LineStepKind::kAssign:
         RunAssign(text, bytes + step->second, conditionOpen);
+        break;
+      case LineStepKind::kStore:
+        ChargeWork(static_cast<int64_t>(step->number));
+        if (conditionOpen) AssignVariable(text, bytes + step->second);
         break;
       case LineStepKind::kAdd:
         if (conditionOpen) AddToVariable(text, step->number);

@@ -18,6 +18,8 @@ enum class LineStepKind : uint8_t {
   kText,       // bytes printed while the condition holds ("~" already a space)
   kPrint,      // "[name]": the variable printed while the condition holds
   kAssign,     // "[name=value]": the value reduced (or kept, in parentheses), then stored
+  kStore,      // "[name=value]" without a "|" or "(" byte: stored as written, the work
+               // of the reduction's looks (number) charged
   kAdd,        // "[name+=n]", "[name-=n]", "[name++]", "[name--]": number added
   kCondition,  // "<left op right>": the condition's truth from now on
   kOpen,       // ";": the condition holds again
@@ -31,10 +33,15 @@ struct LineStep {
   LineStepKind kind;
   ConditionOperator op;  // kCondition
   int32_t text;          // offset in the steps' bytes: the text, the name or the left operand
-  int32_t second;        // kText: its length; kAssign: the value's and kCondition: the
-                         // right operand's offset
-  double number;         // kAdd: the amount
+  int32_t second;        // kText: its length; kAssign, kStore: the value's and
+                         // kCondition: the right operand's offset
+  double number;         // kAdd: the amount; kStore: the work charged
 };
+// True for the kinds whose second is an offset in the bytes.
+constexpr bool HasSecondText(LineStepKind kind) {
+  return kind == LineStepKind::kAssign || kind == LineStepKind::kStore ||
+         kind == LineStepKind::kCondition;
+}
 // Steps and bytes a line of length bytes can need at most.
 constexpr int32_t MaxLineSteps(int32_t length) { return length + 2; }
 constexpr int32_t MaxLineStepBytes(int32_t length) { return 2 * length + 2; }

@@ -1,5 +1,6 @@
 #include "engine/variables.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,6 +86,63 @@ void WriteTrace(const char* format, Args... args) {
   FlushLine();
 }
 
+// The names of the slots in use by their bytes: an open-addressing table of slot + 1
+// (0: empty), and the counts the look-up's work is made of.
+constexpr uint32_t kIndexSize = 256;  // a power of two above twice kMaxVariables
+static_assert(kIndexSize >= 2 * kMaxVariables);
+struct NameIndex {
+  uint8_t entry[kIndexSize];
+  uint32_t bucket[kMaxVariables];         // where each slot's entry is, or kIndexSize
+  int32_t sameFirstByte[kMaxVariables];   // slots up to this one beginning with its byte
+  int32_t firstByteSlots[UINT8_MAX + 1];  // slots in use beginning with each byte
+};
+NameIndex nameIndex;
+
+size_t ByteIndex(char byte) { return static_cast<unsigned char>(byte); }
+
+// Of the length and three bytes only: names of a scenario differ there, and the
+// table holds few enough names that a shared bucket costs one comparison more.
+uint32_t Hash(const char* name, int32_t length) {
+  if (length == 0) return 0;
+  const auto at = [name](int32_t i) { return static_cast<uint32_t>(ByteIndex(name[i])); };
+  const uint32_t h =
+      static_cast<uint32_t>(length) * 131u + at(0) * 31u + at(length / 2) * 7u + at(length - 1);
+  return h & (kIndexSize - 1);
+}
+
+// The first slot whose name is these length bytes, or -1.
+int FindInIndex(const char* name, int32_t length) {
+  const VariableStore& s = variableStore;
+  for (uint32_t b = Hash(name, length); nameIndex.entry[b] != 0; b = (b + 1) & (kIndexSize - 1)) {
+    const int slot = nameIndex.entry[b] - 1;
+    if (s.nameLength[slot] == length &&
+        std::memcmp(s.name[slot], name, static_cast<size_t>(length)) == 0) {
+      return slot;
+    }
+  }
+  return -1;
+}
+
+// A name cut at kCompareLimit bytes is never found, and a name already there keeps
+// its first slot; both still count among the slots of their first byte.
+void AddToIndex(int slot) {
+  const VariableStore& s = variableStore;
+  nameIndex.sameFirstByte[slot] = ++nameIndex.firstByteSlots[ByteIndex(s.firstByte[slot])];
+  nameIndex.bucket[slot] = kIndexSize;
+  const int32_t length = s.nameLength[slot];
+  if (length >= kCompareLimit || FindInIndex(s.name[slot], length) >= 0) return;
+  uint32_t b = Hash(s.name[slot], length);
+  while (nameIndex.entry[b] != 0) b = (b + 1) & (kIndexSize - 1);
+  nameIndex.entry[b] = static_cast<uint8_t>(slot + 1);
+  nameIndex.bucket[slot] = b;
+}
+
+// Slots are forgotten all together, so no entry is left behind another.
+void ForgetInIndex(int slot) {
+  nameIndex.firstByteSlots[ByteIndex(variableStore.firstByte[slot])] = 0;
+  if (nameIndex.bucket[slot] < kIndexSize) nameIndex.entry[nameIndex.bucket[slot]] = 0;
+}
+
 // The slot of name, created when missing; -1 when the store is full.
 int FindOrCreate(const char* name) {
   const int slot = FindVariable(name);
@@ -112,30 +170,26 @@ int PrepareVariableStore() {
   return 0;
 }
 
-void ResetVariableStore() { variableStore.count = 0; }
+void ResetVariableStore() {
+  for (int32_t i = 0; i < variableStore.count; ++i) ForgetInIndex(i);
+  variableStore.count = 0;
+}
 
 // Each slot looked at is charged to the run's work, and a comparison in full more,
 // with the name's length: many names alike but for their ends make every look-up
-// slow.
+// slow. The work is that of comparing the slots in order: every slot up to the one
+// found (or all), and in full every one of them whose name begins with the same
+// byte. The index finds the slot at once and knows those counts.
 //
 // Two names are the same as CompareText finds them: the same bytes, shorter than
 // kCompareLimit. Names that differ in their first byte are not compared at all.
 int FindVariable(const char* name) {
   const VariableStore& s = variableStore;
   const auto length = static_cast<int32_t>(strnlen(name, kCompareLimit));
-  int32_t compared = 0;
-  int32_t examined = s.count;  // every slot, unless one matches
-  int found = -1;
-  for (int32_t i = 0; i < s.count; ++i) {
-    if (s.firstByte[i] != name[0]) continue;
-    ++compared;
-    if (s.nameLength[i] == length && length < kCompareLimit &&
-        std::memcmp(s.name[i], name, static_cast<size_t>(length)) == 0) {
-      found = i;
-      examined = i + 1;
-      break;
-    }
-  }
+  const int found = length < kCompareLimit ? FindInIndex(name, length) : -1;
+  const int32_t examined = found >= 0 ? found + 1 : s.count;
+  const int32_t compared =
+      found >= 0 ? nameIndex.sameFirstByte[found] : nameIndex.firstByteSlots[ByteIndex(name[0])];
   ChargeWork(kSlotWork * examined + (kCompareWork + length) * compared);
   return found;
 }
@@ -155,6 +209,7 @@ int CreateVariable(const char* name) {
   s.useCount[slot] = 0;
   s.nameLength[slot] = CopyBounded(name, s.name[slot], kVariableTextSize);
   s.firstByte[slot] = name[0];
+  AddToIndex(slot);
   WriteTrace(kTraceCreated, s.count, name);
   return slot;
 }

@@ -95,7 +95,7 @@ TEST_F(LineSteps, KeptInPoolsDoWhatReadingAtRunTimeDoes) {
 // The densest lines a line buffer holds: every step and byte of the reading stays
 // within MaxLineSteps and MaxLineStepBytes, and the reading reaches the line's end.
 TEST_F(LineSteps, ReadingStaysWithinItsCapacities) {
-  const char* const units[] = {"[a]", "<a==b>", "[a=b]", "[a+=1]", "[a++]", "~", "<",
+  const char* const units[] = {"[a]", "<a==b>", "[a=b]", "[a+=1]", "[a++]", "~",   "<",
                                "[",   "/",      ";",     "<=",     "[]",    "[=]", "x/"};
   for (const char* unit : units) {
     SCOPED_TRACE(unit);
