@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 #include <algorithm>
 #include <cstring>
 
@@ -168,7 +169,9 @@ void CEditView::TakeText(std::string_view bytes, Encoding encoding) {
 
 // The first text, with nothing to undo, is set at once; every later one replaces
 // the whole text in one edit block, which undo takes back in one step. The same
-// text again adds no step.
+// text again adds no step. A new text is shown from its first line, also in a
+// view not yet laid out, whose viewport may be lower than a line (the widget would
+// scroll to show the cursor's line whole).
 void CEditView::ReplaceText(const QString& text) {
   if (edit_ == nullptr) return;
   QScopedValueRollback<bool> replacing(replacingText_, true);
@@ -176,15 +179,17 @@ void CEditView::ReplaceText(const QString& text) {
   if (document->isEmpty() && !document->isUndoAvailable() && !document->isRedoAvailable()) {
     edit_->setPlainText(text);
     cleanTexts_.clear();
+  } else if (edit_->toPlainText() != text) {
+    QTextCursor cursor = edit_->textCursor();
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(text);
+    cursor.endEditBlock();
+    edit_->moveCursor(QTextCursor::Start);
+  } else {
     return;
   }
-  if (edit_->toPlainText() == text) return;
-  QTextCursor cursor = edit_->textCursor();
-  cursor.beginEditBlock();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text);
-  cursor.endEditBlock();
-  edit_->moveCursor(QTextCursor::Start);
+  edit_->verticalScrollBar()->setValue(0);
 }
 
 int CEditView::Step() const { return edit_ ? edit_->document()->availableUndoSteps() : 0; }

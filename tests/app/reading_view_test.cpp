@@ -158,7 +158,9 @@ struct KeptZoomCase {
   int zoom;
 };
 
-TEST_F(ReadingView, AZoomThatCannotBeUsedStartsAtItsBound) {
+// A kept zoom is used within its bounds, and at any zoom the first story is shown
+// from its first line.
+TEST_F(ReadingView, AKeptZoomIsUsedWithinItsBounds) {
   const KeptZoomCase kCases[] = {
       {"none", QVariant(), ReadingTextEdit::kDefaultZoom},
       {"not a number", QStringLiteral("large"), ReadingTextEdit::kDefaultZoom},
@@ -176,5 +178,6 @@ TEST_F(ReadingView, AZoomThatCannotBeUsedStartsAtItsBound) {
     }
     ASSERT_TRUE(Start());
     EXPECT_EQ(Reader()->Zoom(), c.zoom);
+    EXPECT_EQ(Edit()->verticalScrollBar()->value(), 0);
   }
 }
