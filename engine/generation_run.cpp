@@ -144,7 +144,7 @@ const LineFacts* TakeLine(Position& at, RunEnd& end) {
 // were read when the table was installed. Any other line is reduced, then read.
 void RunTextPipeline(const LineFacts& line) {
   if (!line.mayHoldAlternatives) {
-    RunLineSteps(line.steps, line.stepCount, line.stepBytes);
+    RunPreparedLine(line);
     return;
   }
   PickAlternative(line.text, expandedLine);

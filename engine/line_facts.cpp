@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/line_interpreter.h"
+#include "engine/story_output.h"
 #include "scenario/scene_table.h"
 #include "text/byte_class.h"
 #include "text/limits.h"
@@ -66,14 +67,27 @@ int32_t ReadAlternatives(const char* text, const CharClass* classes) {
   return count;
 }
 
+// True when the steps only print the line as it stands (or nothing, for an empty
+// line) and end it.
+bool OnlyPrint(const char* text, int32_t length, int32_t count) {
+  const LineStep* steps = lineSteps.data();
+  if (count == 1) return length == 0 && steps[0].kind == LineStepKind::kEnd;
+  return count == 2 && steps[0].kind == LineStepKind::kText && steps[0].second == length &&
+         std::memcmp(lineStepBytes.data() + steps[0].text, text, static_cast<size_t>(length)) ==
+             0 &&
+         steps[1].kind == LineStepKind::kEnd;
+}
+
 // Appends the interpreter's steps of a line to the pools, their offsets counted from
-// the start of the pool of bytes; returns how many.
+// the start of the pool of bytes; returns how many, or -1 for a plain text line,
+// which keeps none.
 int32_t ReadSteps(const char* text, int32_t length, const CharClass* classes) {
   lineSteps.resize(static_cast<size_t>(MaxLineSteps(kLineCapacity)));
   lineStepBytes.resize(static_cast<size_t>(MaxLineStepBytes(kLineCapacity)));
   int32_t byteCount = 0;
   const int32_t count =
       ReadLineSteps(text, length, classes, lineSteps.data(), lineStepBytes.data(), byteCount);
+  if (OnlyPrint(text, length, count)) return -1;
   const auto base = static_cast<int32_t>(prepared.stepBytes.size());
   prepared.stepBytes.insert(prepared.stepBytes.end(), lineStepBytes.begin(),
                             lineStepBytes.begin() + byteCount);
@@ -99,7 +113,9 @@ LineFacts Describe(const char* text, int32_t length, const CharClass* classes) {
   facts.isCall = IsCallCommand(text, classes);
   if (facts.isCall) facts.alternativeCount = ReadAlternatives(text, classes);
   if (facts.bracketsBalance && !facts.mayHoldAlternatives) {
-    facts.stepCount = ReadSteps(text, length, classes);
+    const int32_t count = ReadSteps(text, length, classes);
+    facts.plainText = count < 0;
+    facts.stepCount = count < 0 ? 0 : count;
   }
   return facts;
 }
@@ -148,7 +164,6 @@ void Prepare() {
     first += static_cast<size_t>(facts.alternativeCount);
     facts.steps = prepared.steps.data() + firstStep;
     firstStep += static_cast<size_t>(facts.stepCount);
-    facts.stepBytes = prepared.stepBytes.data();
   }
 }
 
@@ -169,4 +184,16 @@ const LineFacts* FactsOfScene(int32_t scene, int32_t& count) {
   const int32_t first = prepared.firstLine[scene - 1];
   count = prepared.firstLine[scene] - first;
   return prepared.lines.data() + first;
+}
+
+void RunPreparedLine(const LineFacts& line) {
+  if (!line.plainText) {
+    RunLineSteps(line.steps, line.stepCount, prepared.stepBytes.data());
+    return;
+  }
+  if (AppendBytesToLine(line.text, line.length) != 0) {
+    FlushLine();
+  } else {
+    CancelJoin();
+  }
 }

@@ -17,23 +17,26 @@
 
 struct LineFacts {
   const char* text;          // the line cut to kLineCapacity - 1 bytes; text[length] == 0
-  int32_t length;            // bytes before the terminator
   const CharClass* classes;  // of text, terminator included
+  const CallAlternative* alternatives;  // of a call command, read as ParseCallCommand reads them
+  // What the interpreter does with the line (ReadLineSteps), for a line whose brackets
+  // balance and that holds no alternatives: the run walks these instead of the bytes.
+  // Their texts are in one pool for the whole table.
+  const LineStep* steps;
+  int32_t length;  // bytes before the terminator
+  int32_t alternativeCount;
+  int32_t stepCount;
   bool mayHoldAlternatives;  // holds a "|" or "(" byte: alternatives or groups to reduce
   bool bracketsBalance;      // CheckBrackets finds nothing to report
   bool isCall;               // a call command: its first byte is a single-byte "{"
-  const CallAlternative* alternatives;  // of a call command, read as ParseCallCommand reads them
-  int32_t alternativeCount;
-  // What the interpreter does with the line (ReadLineSteps), for a line whose brackets
-  // balance and that holds no alternatives: the run walks these instead of the bytes.
-  const LineStep* steps;
-  int32_t stepCount;
-  const char* stepBytes;
+  bool plainText;            // its steps would only print text as it stands: none are kept
 };
 
 // Computes the facts of every line of the installed table unless they are those of
 // the installed table already. Allocates only when it computes.
 void PrepareLineFacts();
+// Does what InterpretLine does with a line that keeps its steps or is plain text.
+void RunPreparedLine(const LineFacts& line);
 // Facts of line `index` of scene `scene` of the installed table (PrepareLineFacts ran
 // since it was installed), or null past the scene's last line.
 const LineFacts* FactsOfLine(int32_t scene, int32_t index);

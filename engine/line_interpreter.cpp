@@ -53,7 +53,7 @@ struct StepWriter {
                        steps[count - 1].text + steps[count - 1].second == used;
     if (!joins) {
       if (count == capacity) return;
-      Add(LineStep{LineStepKind::kText, ConditionOperator::None, used, 0, 0});
+      Add(LineStep{LineStepKind::kText, ConditionOperator::None, used, 0});
     }
     const int32_t n = length < byteCapacity - used ? length : byteCapacity - used;
     if (n <= 0) return;
@@ -61,7 +61,15 @@ struct StepWriter {
     used += n;
     steps[count - 1].second += n;
   }
-  void Mark(LineStepKind kind) { Add(LineStep{kind, ConditionOperator::None, 0, 0, 0}); }
+  void Mark(LineStepKind kind) { Add(LineStep{kind, ConditionOperator::None, 0, 0}); }
+  // Copies a number's bytes; returns their offset.
+  int32_t KeepNumber(double number) {
+    const int32_t at = used;
+    if (byteCapacity - used < static_cast<int32_t>(sizeof number)) return at;
+    std::memcpy(bytes + used, &number, sizeof number);
+    used += static_cast<int32_t>(sizeof number);
+    return at;
+  }
 };
 
 // The state of reading one line; nothing of it reaches the next line.
@@ -99,12 +107,16 @@ void ReadAssign(LineScan& s) {
   ++s.position;
   ReadToken(s.line, s.classes, s.position, "]", valueArea);
   const std::string_view value(valueArea);
-  LineStep step{LineStepKind::kAssign, ConditionOperator::None, s.out.Keep(nameArea), 0, 0};
-  if (!HoldsByteWithRole(value, kAlternative)) {
-    step.kind = LineStepKind::kStore;
-    step.number = 2.0 * (static_cast<double>(value.size()) + 1);
-  }
+  LineStep step{LineStepKind::kAssign, ConditionOperator::None, s.out.Keep(nameArea), 0};
+  if (!HoldsByteWithRole(value, kAlternative)) step.kind = LineStepKind::kStore;
   step.second = s.out.Keep(valueArea);
+  s.out.Add(step);
+}
+
+// A step adding amount to the variable whose name is in nameArea.
+void AddStep(LineScan& s, double amount) {
+  LineStep step{LineStepKind::kAdd, ConditionOperator::None, s.out.Keep(nameArea), 0};
+  step.second = s.out.KeepNumber(amount);
   s.out.Add(step);
 }
 
@@ -114,16 +126,14 @@ void ReadAddNumber(LineScan& s, double sign) {
   ReadToken(s.line, s.classes, s.position, "]", valueArea);
   double number = 0;
   ReadDecimal(valueArea, number);
-  s.out.Add(LineStep{LineStepKind::kAdd, ConditionOperator::None, s.out.Keep(nameArea), 0,
-                     sign * number});
+  AddStep(s, sign * number);
 }
 
 void ReadVariableStep(LineScan& s) {
   double sign = 1;
   switch (ReadVariableForm(s.line, s.classes, s.position, nameArea, sign)) {
     case VariableForm::kPrint:
-      s.out.Add(
-          LineStep{LineStepKind::kPrint, ConditionOperator::None, s.out.Keep(nameArea), 0, 0});
+      s.out.Add(LineStep{LineStepKind::kPrint, ConditionOperator::None, s.out.Keep(nameArea), 0});
       break;
     case VariableForm::kAssign:
       ReadAssign(s);
@@ -132,8 +142,7 @@ void ReadVariableStep(LineScan& s) {
       ReadAddNumber(s, sign);
       break;
     case VariableForm::kStep:  // "[name++]", "[name--]": the position ends after the second sign
-      s.out.Add(
-          LineStep{LineStepKind::kAdd, ConditionOperator::None, s.out.Keep(nameArea), 0, sign});
+      AddStep(s, sign);
       s.position += 2;
       break;
     case VariableForm::kNone:
@@ -179,7 +188,7 @@ void ReadCondition(LineScan& s) {
   ++s.position;
   ConditionOperator op = ConditionOperator::None;
   ParseCondition(s.line, s.classes, s.position, leftOperand, rightOperand, op);
-  LineStep step{LineStepKind::kCondition, op, s.out.Keep(leftOperand), 0, 0};
+  LineStep step{LineStepKind::kCondition, op, s.out.Keep(leftOperand), 0};
   step.second = s.out.Keep(rightOperand);
   s.out.Add(step);
   if (s.At() != '\0') ReadVisibleByte(s);
@@ -251,6 +260,12 @@ void RunAssign(const char* name, const char* value, bool conditionOpen) {
   if (conditionOpen) AssignVariable(name, reducedValue);
 }
 
+double AmountOf(const LineStep& step, const char* bytes) {
+  double amount = 0;
+  std::memcpy(&amount, bytes + step.second, sizeof amount);
+  return amount;
+}
+
 bool RunCondition(const LineStep& step, const char* bytes) {
   const char* left = bytes + step.text;
   const char* right = bytes + step.second;
@@ -290,12 +305,12 @@ void RunLineSteps(const LineStep* steps, int32_t count, const char* bytes) {
       case LineStepKind::kAssign:
         RunAssign(text, bytes + step->second, conditionOpen);
         break;
-      case LineStepKind::kStore:
-        ChargeWork(static_cast<int64_t>(step->number));
+      case LineStepKind::kStore:  // the looks for "|" and for "(" of a reduction
+        ChargeWork(2 * (static_cast<int64_t>(strnlen(bytes + step->second, kLineCapacity)) + 1));
         if (conditionOpen) AssignVariable(text, bytes + step->second);
         break;
       case LineStepKind::kAdd:
-        if (conditionOpen) AddToVariable(text, step->number);
+        if (conditionOpen) AddToVariable(text, AmountOf(*step, bytes));
         break;
       case LineStepKind::kCondition:
         conditionOpen = RunCondition(*step, bytes);

@@ -19,7 +19,7 @@ enum class LineStepKind : uint8_t {
   kPrint,      // "[name]": the variable printed while the condition holds
   kAssign,     // "[name=value]": the value reduced (or kept, in parentheses), then stored
   kStore,      // "[name=value]" without a "|" or "(" byte: stored as written, the work
-               // of the reduction's looks (number) charged
+               // of the reduction's looks charged
   kAdd,        // "[name+=n]", "[name-=n]", "[name++]", "[name--]": number added
   kCondition,  // "<left op right>": the condition's truth from now on
   kOpen,       // ";": the condition holds again
@@ -33,18 +33,17 @@ struct LineStep {
   LineStepKind kind;
   ConditionOperator op;  // kCondition
   int32_t text;          // offset in the steps' bytes: the text, the name or the left operand
-  int32_t second;        // kText: its length; kAssign, kStore: the value's and
-                         // kCondition: the right operand's offset
-  double number;         // kAdd: the amount; kStore: the work charged
+  int32_t second;        // kText: its length; offset in the bytes of kAssign's and kStore's
+                         // value, kCondition's right operand and kAdd's amount (a double)
 };
 // True for the kinds whose second is an offset in the bytes.
 constexpr bool HasSecondText(LineStepKind kind) {
   return kind == LineStepKind::kAssign || kind == LineStepKind::kStore ||
-         kind == LineStepKind::kCondition;
+         kind == LineStepKind::kCondition || kind == LineStepKind::kAdd;
 }
 // Steps and bytes a line of length bytes can need at most.
 constexpr int32_t MaxLineSteps(int32_t length) { return length + 2; }
-constexpr int32_t MaxLineStepBytes(int32_t length) { return 2 * length + 2; }
+constexpr int32_t MaxLineStepBytes(int32_t length) { return 3 * length + 10; }
 // Reads line as InterpretLine takes it into steps (MaxLineSteps(length) entries) and
 // their texts into bytes (MaxLineStepBytes(length)); returns the steps and sets
 // byteCount to the bytes used. Writes nothing else.

@@ -47,12 +47,13 @@ class LineSteps : public EngineTest {
   }
 };
 
-// Each line sits at a different place in the pools: the steps kept there must
+// Each line sits at a different place in the pools: the steps kept there, or the
+// line itself when it is plain text, must
 // print, assign, test and lay out as reading the same line at run time does. (A line
 // with "|" or "(" keeps no steps: the run reduces it first, then reads it.)
 TEST_F(LineSteps, KeptInPoolsDoWhatReadingAtRunTimeDoes) {
   const std::vector<std::string> lines = {
-      "plain text",
+      "plain text",  // plain text lines keep no steps: first, second and last
       "",
       "~~[%n].",
       "[x] and [y] and [%n] and [%Dn]",
@@ -80,9 +81,10 @@ TEST_F(LineSteps, KeptInPoolsDoWhatReadingAtRunTimeDoes) {
     const LineFacts* facts = FactsOfLine(1, static_cast<int32_t>(i));
     ASSERT_NE(facts, nullptr);
     ASSERT_TRUE(facts->bracketsBalance && !facts->mayHoldAlternatives);
-    ASSERT_GT(facts->stepCount, 0);
+    EXPECT_EQ(facts->plainText, i < 2 || i + 1 == lines.size());
+    EXPECT_EQ(facts->stepCount > 0, !facts->plainText);
     Reset();
-    RunLineSteps(facts->steps, facts->stepCount, facts->stepBytes);
+    RunPreparedLine(*facts);
     const std::string kept = Story() + "|" + Line() + "|" + Variables();
     const int32_t keptJoin = joinNextLine;
     Reset();
