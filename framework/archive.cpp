@@ -1,15 +1,15 @@
 #include "framework/archive.h"
 
 #include <QFileDevice>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 CArchive::CArchive(Mode mode, std::string bytes) : mode_(mode), bytes_(std::move(bytes)) {
   if (mode_ == store) bytes_.clear();
 }
 
-CArchive::CArchive(QSaveFile* file) : mode_(store), file_(file) {}
+CArchive::CArchive(Commit commit) : mode_(store), commit_(std::move(commit)) {}
 
 CArchive::CArchive(QFileDevice* source) : mode_(load), source_(source) {}
 
@@ -65,24 +65,7 @@ bool CArchive::Close() {
   if (closed_) return closedOk_;
   closed_ = true;
   closedOk_ = !aborted_;
-  if (aborted_ && file_ != nullptr) file_->cancelWriting();
-  if (aborted_) return closedOk_;
-  if (!IsStoring() || file_ == nullptr) return closedOk_;
-  // A write may take fewer bytes than it was given (a full disk, a size limit);
-  // writing the rest then fails with the reason. A file that did not take every
-  // byte is never committed: the old file stays as it was.
-  const qint64 total = static_cast<qint64>(bytes_.size());
-  qint64 written = 0;
-  while (written < total) {
-    const qint64 count = file_->write(bytes_.data() + written, total - written);
-    if (count <= 0) break;
-    written += count;
-  }
-  if (written < total) {
-    error_ = file_->errorString();
-    file_->cancelWriting();
-  }
-  closedOk_ = file_->commit();
-  if (!closedOk_ && error_.isEmpty()) error_ = file_->errorString();
+  if (aborted_ || !IsStoring() || !commit_) return closedOk_;
+  closedOk_ = commit_(bytes_, error_);
   return closedOk_;
 }

@@ -6,11 +6,11 @@
 
 #include <QString>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
 class QFileDevice;
-class QSaveFile;
 
 class CArchive {
  public:
@@ -18,9 +18,12 @@ class CArchive {
 
   // A loading archive reads bytes; a storing archive starts empty and has no file.
   explicit CArchive(Mode mode, std::string bytes = {});
-  // A storing archive whose bytes go into file, already open for writing, when the
-  // archive is closed.
-  explicit CArchive(QSaveFile* file);
+  // Puts a storing archive's bytes into its file: true when the file holds them
+  // all, or false with reason set, the file then as it was.
+  using Commit = std::function<bool(const std::string& bytes, QString& reason)>;
+  // A storing archive whose bytes go into its file through commit when the archive
+  // is closed.
+  explicit CArchive(Commit commit);
   // A loading archive that reads source, already open for reading, only as far as
   // Serialize asks: a document that needs the file's first bytes reads no more.
   explicit CArchive(QFileDevice* source);
@@ -39,9 +42,9 @@ class CArchive {
   // Storing: everything written so far.
   const std::string& Bytes() const { return bytes_; }
 
-  // Storing: writes the bytes into the file and commits it, which replaces the old
-  // file only when every byte is on its way to the disk. The first call does the
-  // work; every call returns whether it succeeded. Loading, or without a file,
+  // Storing: puts the bytes into the file through the commit, which changes the
+  // old file only once every byte is on its way to the disk. The first call does
+  // the work; every call returns whether it succeeded. Loading, or without a file,
   // there is nothing to do and the result is success.
   bool Close();
   bool IsClosed() const { return closed_; }
@@ -56,7 +59,7 @@ class CArchive {
   Mode mode_;
   std::string bytes_;
   size_t readPosition_ = 0;
-  QSaveFile* file_ = nullptr;
+  Commit commit_;
   QFileDevice* source_ = nullptr;
   bool readFailed_ = false;
   bool closed_ = false;

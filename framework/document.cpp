@@ -4,10 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 
+#include "files/file_save.h"
 #include "framework/archive.h"
 #include "framework/edit_view.h"
 #include "framework/frame_wnd.h"
@@ -73,16 +73,26 @@ bool CDocument::OnOpenDocument(const QString& path) {
 }
 
 bool CDocument::OnSaveDocument(const QString& path) {
-  // The file is opened before Serialize runs, so that a file that cannot be
-  // written is reported before the document changes anything.
-  QSaveFile file(path);
-  // Unbuffered, so that the archive sees every write's result (a short write
-  // included) rather than a buffer's.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-    ReportFileError(QObject::tr("Cannot save"), path, file.errorString());
+  // The path is looked at before Serialize runs, so that a file that may not be
+  // written is reported before the document changes anything. The save itself is
+  // the one every file of this program gets: a link followed only as the kernel
+  // follows it, never through a link to nothing, the file's permissions, owner,
+  // access control list and extended attributes kept, written in place where a new
+  // file could not keep them or its second hard link.
+  const QByteArray encoded = QFile::encodeName(path);
+  const std::string name(encoded.constData(), static_cast<size_t>(encoded.size()));
+  if (const int refused = WhyNotWritable(OpenInFolder(name)); refused != 0) {
+    ReportFileError(QObject::tr("Cannot save"), path,
+                    QString::fromLocal8Bit(FileErrorText(refused)));
     return false;
   }
-  CArchive archive(&file);
+  CArchive archive([&name](const std::string& bytes, QString& reason) {
+    const int error = SaveFileAt(name, [&bytes](std::FILE* out) {
+      return std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+    });
+    if (error != 0) reason = QString::fromLocal8Bit(FileErrorText(error));
+    return error == 0;
+  });
   Serialize(archive);
   // Serialize may have closed the archive itself, to act on the text only once it
   // is in the file; then this gives that result. After a failure the old file is

@@ -1,8 +1,8 @@
 // The document: what a file holds, with its path, title and modified flag. Open
-// and save read and write the whole file around Serialize; writes go through a
-// save file that replaces the old file only when everything has been written, at
-// the latest when Serialize has returned (a storing Serialize may close its
-// archive earlier, to learn whether the bytes reached the file).
+// and save read and write the whole file around Serialize; a save changes the old
+// file only when everything has been written (files/file_save.h), at the latest
+// when Serialize has returned (a storing Serialize may close its archive earlier,
+// to learn whether the bytes reached the file).
 #pragma once
 
 #include <QString>
