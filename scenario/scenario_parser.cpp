@@ -397,7 +397,7 @@ LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
           nullptr, nullptr, b.hasCondition ? ListOfOne(b.condition) : nullptr, b.target, 0});
     }
     records_.push_back(SceneRecord{});
-    names_.push_back(texts_.emplace_back(s.name).c_str());
+    names_.push_back(Keep(s.name));
     const std::vector<int32_t>& lines = lineSources_.emplace_back(s.lineSources);
     std::vector<int32_t>& branches = lineSources_.emplace_back();
     for (const ScenarioBranch& b : s.branches) branches.push_back(b.sourceLine);
@@ -411,9 +411,26 @@ LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
 
 const char* const* LoadedSceneTable::List(const std::vector<std::string>& texts) {
   std::vector<const char*>& list = lists_.emplace_back();
-  for (const std::string& t : texts) list.push_back(texts_.emplace_back(t).c_str());
+  list.reserve(texts.size() + 1);
+  for (const std::string& t : texts) list.push_back(Keep(t));
   list.push_back(nullptr);
   return list.data();
+}
+
+const char* LoadedSceneTable::Keep(std::string_view text) {
+  constexpr size_t kBlockBytes = size_t{256} << 10;
+  if (textRoom_ < text.size() + 1) {
+    const size_t bytes = std::max(kBlockBytes, text.size() + 1);
+    textBlocks_.push_back(std::unique_ptr<char[]>(new char[bytes]));
+    nextText_ = textBlocks_.back().get();
+    textRoom_ = bytes;
+  }
+  char* const kept = nextText_;
+  std::memcpy(kept, text.data(), text.size());
+  kept[text.size()] = '\0';
+  nextText_ += text.size() + 1;
+  textRoom_ -= text.size() + 1;
+  return kept;
 }
 
 const char* const* LoadedSceneTable::ListOfOne(const std::string& text) {

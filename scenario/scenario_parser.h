@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,10 +77,15 @@ class LoadedSceneTable {
  private:
   const char* const* List(const std::vector<std::string>& texts);
   const char* const* ListOfOne(const std::string& text);
+  // A copy of text with its terminator, end to end with the others in blocks that
+  // never move: a scenario of many short lines costs its bytes, not a string each.
+  const char* Keep(std::string_view text);
 
-  std::deque<std::string> texts_;                 // every text, stable in place
-  std::deque<std::vector<const char*>> lists_;    // null-terminated lists
-  std::deque<std::vector<int32_t>> lineSources_;  // and the branch records' lines
+  std::vector<std::unique_ptr<char[]>> textBlocks_;  // every text, stable in place
+  char* nextText_ = nullptr;                         // where the next one goes
+  size_t textRoom_ = 0;                              // bytes left in the last block
+  std::deque<std::vector<const char*>> lists_;       // null-terminated lists
+  std::deque<std::vector<int32_t>> lineSources_;     // and the branch records' lines
   std::vector<SceneSource> sources_;
   std::vector<SceneRecord> records_;
   std::vector<SceneRecord*> headers_;
