@@ -17,6 +17,9 @@
 #                      stories (default 10000) a run, each run right after one of
 #                      vellmoras-cli's above, so that both see the same load; the
 #                      report gives the ratio of their stories per CPU second
+#   memory             peak memory (max RSS) of vellmoras-cli --check, --lint and one
+#                      story on a valid scenario of BENCH_MEMORY_MIB MiB (default 8) of
+#                      two-letter lines, and each as a multiple of the file's size
 #   app_startup_bench  the desktop program's start-up against an empty Qt window and
 #                      against the text floor (the same story in a bare
 #                      QPlainTextEdit), and Regeneration, BENCH_ROUNDS rounds
@@ -124,6 +127,34 @@ if [ "$tracery_ready" = yes ]; then
   scenario_story=$(($(cat "$work/scenario-bytes") / 1000))
 fi
 
+# --- memory: a scenario of short lines ------------------------------------------
+memory_mib=${BENCH_MEMORY_MIB:-8}
+memory_scenario=$work/short-lines.scn
+{
+  printf '@scene 1 start\n@branch 8\n'
+  for n in 2 3 4 5; do printf '@scene %d s%d\n' "$n" "$n"; done
+  printf '@scene 6 finished\n@branch 7\n@scene 7 end\n@scene 8 lines\n'
+} > "$memory_scenario"
+head -c $((memory_mib * 1048576 - $(stat -c %s "$memory_scenario"))) < <(yes ab) >> "$memory_scenario"
+memory_bytes=$(stat -c %s "$memory_scenario")
+echo "memory: --check, --lint and one story on $memory_mib MiB of short lines..." >&2
+peak_kb() {  # the command's max RSS in KB (--lint exits 1 with findings)
+  (cd "$work" && /usr/bin/time -f "%M" -o "$work/peak.txt" "$@" > /dev/null 2>&1) || true
+  tail -n 1 "$work/peak.txt"
+}
+memory_row() {  # $1: what; the command follows
+  local what=$1 kb
+  shift
+  kb=$(peak_kb "$@")
+  printf '| vellmoras-cli %s, %s MiB of two-letter lines: peak memory | %s KB (%.1f times the file) |\n' \
+    "$what" "$memory_mib" "$kb" "$(awk -v k="$kb" -v b="$memory_bytes" 'BEGIN { print k * 1024 / b }')"
+}
+memory_rows=$(
+  memory_row --check "$cli" --scenario "$memory_scenario" --check
+  memory_row --lint "$cli" --scenario "$memory_scenario" --lint
+  memory_row "one story" "$cli" --scenario "$memory_scenario" --fresh --count 1 --no-save
+)
+
 # --- app_startup_bench: the desktop program -----------------------------------------
 empty_ms=n/a floor_ms=n/a story_ms=n/a floor_ratio=n/a regeneration_ms=n/a platform="not built"
 if [ -x "$app_bench" ]; then
@@ -160,6 +191,7 @@ cat << EOF
 | Tracery, the same: stories/s (per CPU second) | $tracery_cpu |
 | Tracery, the same: bytes per story written | $tracery_story |
 | vellmoras-cli / Tracery, stories per CPU second, each pair of runs | $tracery_ratio |
+$memory_rows
 | desktop program ($platform): empty Qt main window shown | $empty_ms ms |
 | desktop program: text floor, the same story in a bare QPlainTextEdit | $floor_ms ms |
 | desktop program: first story shown | $story_ms ms |
