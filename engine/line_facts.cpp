@@ -82,8 +82,8 @@ bool OnlyPrint(const char* text, int32_t length, int32_t count) {
 // the start of the pool of bytes; returns how many, or -1 for a plain text line,
 // which keeps none.
 int32_t ReadSteps(const char* text, int32_t length, const CharClass* classes) {
-  lineSteps.resize(static_cast<size_t>(MaxLineSteps(kLineCapacity)));
-  lineStepBytes.resize(static_cast<size_t>(MaxLineStepBytes(kLineCapacity)));
+  lineSteps.resize(static_cast<size_t>(MaxLineSteps(length)));
+  lineStepBytes.resize(static_cast<size_t>(MaxLineStepBytes(length)));
   int32_t byteCount = 0;
   const int32_t count =
       ReadLineSteps(text, length, classes, lineSteps.data(), lineStepBytes.data(), byteCount);
@@ -165,6 +165,8 @@ void Prepare() {
     facts.steps = prepared.steps.data() + firstStep;
     firstStep += static_cast<size_t>(facts.stepCount);
   }
+  std::vector<LineStep>().swap(lineSteps);
+  std::vector<char>().swap(lineStepBytes);
 }
 
 }  // namespace
