@@ -1,6 +1,6 @@
 // Saltmere's sentences are chosen in pieces (alternatives and groups), and two
 // pieces that do not fit together give faults that the scenario checks cannot see:
-// a word printed twice ("the the"), a lost word ("We didn't say anyone"), an
+// a word printed twice ("the the"), "hisself" from a pronoun joined to "self", an
 // article that does not fit its noun, a doubled full stop, a double space, or a
 // sentence that goes on in lower case after its full stop. Several hundred stories
 // from fixed seeds are read for each of these patterns.
@@ -68,6 +68,10 @@ std::vector<std::string> Faults(const std::string& line) {
   for (size_t i = 1; i < words.size(); ++i) {
     const Word& prev = words[i - 1];
     const Word& word = words[i];
+    // A pronoun variable joined to "self" gives "hisself" for every man.
+    if (word.lower == "hisself" || word.lower == "theirselves") {
+      faults.push_back("\"" + word.text + "\"");
+    }
     if (word.before == " " && word.lower == prev.lower && word.lower != "had" &&
         word.lower != "that") {
       faults.push_back("\"" + word.text + "\" twice");
@@ -121,6 +125,7 @@ TEST_F(SaltmereProse, TheFaultTableFindsWhatItLooksFor) {
       {"It was over. and then it began.", "a sentence that begins \"and\""},
       {"Mugs that had R.N.L.I. on them, and Nurse T. attending.", nullptr},
       {"The gull took [cake].", "a character of the scenario's syntax"},
+      {"Kit went back to the wall by hisself.", "\"hisself\""},
       {"Cut in the sill were the letters A and V. A island, too.", "\"A island\""},
   };
   for (const auto& c : cases) {
