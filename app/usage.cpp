@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "engine/settings.h"
+#include "text/version.h"
 
 namespace {
 

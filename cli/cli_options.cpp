@@ -1,6 +1,7 @@
 #include "cli/cli_options.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "text/byte_class.h"
 #include "text/limits.h"
 #include "text/quote.h"
+#include "text/version.h"
 
 namespace {
 
@@ -115,6 +117,8 @@ bool SetFile(CliOptions& o, const std::string& value, std::string& error) {
 
 // The option of each mode but the first, by CliMode.
 const char* const kModeOptions[] = {"a story run", "--check", "--lint", "--seen", "--web"};
+// What a mode cannot do without, as its synopsis writes it, by CliMode.
+const char* const kModeNeeds[] = {nullptr, nullptr, nullptr, nullptr, "--scenario FILE"};
 
 template <CliMode mode>
 bool SelectMode(CliOptions& o, const std::string&, std::string& error) {
@@ -346,11 +350,28 @@ std::string HelpEntry(const Option& option) {
   return text;
 }
 
-constexpr char kHelpHead[] =
-    "       vellmoras-cli --lint [--scenario NAME|FILE] [--stories N] [--seed T]\n"
-    "       vellmoras-cli --seen [--scenario NAME|FILE] [--stats FILE]\n"
-    "Writes random short stories to standard output, checks a scenario (--lint), or\n"
-    "shows what a reader has had (--seen).\n\n";
+// "vellmoras-cli --MODE" and what goes with it: what the mode needs as it stands,
+// every other option of the mode (but --help and --version) in brackets.
+std::string ModeSynopsis(CliMode mode) {
+  const char* needs = kModeNeeds[static_cast<int>(mode)];
+  std::string line = std::string("vellmoras-cli ") + kModeOptions[static_cast<int>(mode)];
+  if (needs != nullptr) line += std::string(" ") + needs;
+  for (const Option& option : kOptions) {
+    const bool modeOption = option.longName == std::string(kModeOptions[static_cast<int>(mode)]);
+    const bool everywhere = option.modes == kAnyMode && option.valueName == nullptr;
+    const bool needed = needs != nullptr && std::string(needs).starts_with(option.longName);
+    if ((option.modes & Bit(mode)) == 0 || modeOption || everywhere || needed) continue;
+    line += std::string(" [") + option.longName;
+    if (option.valueName != nullptr) line += std::string(" ") + option.valueName;
+    line += "]";
+  }
+  return line;
+}
+
+constexpr char kHelpAbout[] =
+    "Writes random short stories to standard output, measures a scenario (--check),\n"
+    "checks it (--lint), shows what a reader has had (--seen), or writes the web\n"
+    "reader's page (--web).\n\n";
 
 constexpr char kHelpTail[] = R"(
 --lint prints one line per finding, "FILE:LINE:COL: warning: MESSAGE [CHECK]",
@@ -418,8 +439,29 @@ const char kUsageLine[] = "usage: vellmoras-cli [OPTIONS] [FILE]";
 
 std::string VersionText() { return "vellmoras-cli " VELLMORAS_VERSION "\n"; }
 
+std::vector<std::string> SynopsisLines() {
+  std::vector<std::string> lines = {std::string(kUsageLine).substr(std::strlen("usage: "))};
+  for (CliMode mode : {CliMode::Check, CliMode::Lint, CliMode::Seen, CliMode::Web}) {
+    lines.push_back(ModeSynopsis(mode));
+  }
+  return lines;
+}
+
+std::vector<CliOptionName> CliOptionNames() {
+  std::vector<CliOptionName> names;
+  for (const Option& option : kOptions) {
+    names.push_back({option.shortName != nullptr ? option.shortName : "", option.longName,
+                     option.valueName != nullptr ? option.valueName : ""});
+  }
+  return names;
+}
+
 std::string HelpText() {
-  std::string text = std::string(kUsageLine) + "\n" + kHelpHead + HelpEntry(kFile);
+  std::string text;
+  for (const std::string& line : SynopsisLines()) {
+    text += (text.empty() ? "usage: " : "       ") + line + "\n";
+  }
+  text += kHelpAbout + HelpEntry(kFile);
   for (const Option& option : kOptions) text += HelpEntry(option);
   return text + kHelpTail;
 }

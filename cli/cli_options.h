@@ -53,4 +53,15 @@ std::time_t SeedTime(const CliOptions& options);
 // The usage line, the --help text (every option with an example) and the version.
 extern const char kUsageLine[];
 std::string HelpText();
+// The synopsis --help begins with, one line per mode, from the option table: the
+// story run's (the usage line without "usage: "), then --check's, --lint's,
+// --seen's and --web's.
+std::vector<std::string> SynopsisLines();
+// Every option of the table as the manual names it.
+struct CliOptionName {
+  std::string shortName;  // "-s", or empty
+  std::string longName;   // "--start"
+  std::string valueName;  // "NAME", or empty for a flag
+};
+std::vector<CliOptionName> CliOptionNames();
 std::string VersionText();

@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "text/version.h"
+
 namespace {
 
 constexpr int kTimeoutMilliseconds = 30000;
