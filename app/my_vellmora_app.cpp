@@ -39,13 +39,15 @@ bool CMyVellmoraApp::InitInstance() {
   CVellmorasCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
   if (!InstallCommandLineScenario(commandLine)) return false;
+  // Creates the document and its view: the view starts the engine, the new
+  // document tells the first story.
   if (!ProcessShellCommand(commandLine)) return false;
   if (GetMainWnd() != nullptr) GetMainWnd()->SetWindowText("Vellmoras");
   return true;
 }
 
 int CMyVellmoraApp::ExitInstance() {
-  SaveStatistics();
+  SaveStatistics();  // the engine's end
   return CWinApp::ExitInstance();
 }
 

@@ -11,6 +11,7 @@ const CommandEntry<CMyVellmoraView> CMyVellmoraView::kCommandMap[] = {
     {ID_REGENERATION, &CMyVellmoraView::OnRegeneration},
 };
 
+// The engine's start, step 2 of its lifetime (see my_vellmora_app.h).
 CMyVellmoraView::CMyVellmoraView() { StartEngine(); }
 
 bool CMyVellmoraView::PreCreateWindow(CREATESTRUCT& cs) {

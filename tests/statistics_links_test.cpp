@@ -71,7 +71,7 @@ TEST_F(StatisticsTest, LinkPlantedInAStickyFolderIsNotFollowedPastTheKernel) {
     ASSERT_EQ(::lchown(link.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
     // The kernel's own answer for a plain write through the link.
     EXPECT_LT(::open(link.c_str(), O_WRONLY | O_CREAT, 0644), 0);
-    engineSettings.statisticsPath = link;
+    UseStatisticsFile(link);
     StartEngine(3);
     sceneState.visits[0] += 1;
     SaveStatistics();
@@ -147,16 +147,17 @@ TEST_F(StatisticsTest, NameEndingLikeACopyIsNotItsOwnCopy) {
   for (const char* ending : {".bad", ".lock"}) {
     SCOPED_TRACE(ending);
     const std::string name = std::string(255 - std::strlen(ending), 'v') + ending;
-    engineSettings.statisticsPath = folder + "/" + name;
-    WriteFile(engineSettings.statisticsPath, "not statistics");
+    const std::string path = folder + "/" + name;
+    UseStatisticsFile(path);
+    WriteFile(path, "not statistics");
     StartEngine(14);
     sceneState.visits[0] = 5;
     SaveStatistics();
-    EXPECT_EQ(ReadFile(engineSettings.statisticsPath).substr(0, 25), Record(5, 1));
+    EXPECT_EQ(ReadFile(path).substr(0, 25), Record(5, 1));
     const std::vector<std::string> notes = Notes();
     ASSERT_EQ(notes.size(), 1u);
     const std::string copy = KeptCopyOf(notes[0]);
-    EXPECT_NE(copy, engineSettings.statisticsPath);
+    EXPECT_NE(copy, path);
     EXPECT_EQ(ReadFile(copy), "not statistics");
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       std::filesystem::remove(entry.path());
