@@ -39,13 +39,16 @@ struct BracketBalance {
 
 bool IsSingle(const CharClass* classes, int32_t i) { return classes[i] == CharClass::SingleByte; }
 
+// The work of one look through a text of length bytes, its terminator included.
+int64_t LookWork(size_t length) { return static_cast<int64_t>(length) + 1; }
+
 // True when the text, up to its terminator or kTextSize bytes, holds byte anywhere.
 // Without the byte at all, no single-byte syntax character of that value exists.
 // Every operation here begins with this look, so it charges the text's bytes to the
 // run's work.
 bool HoldsByte(const char* text, char byte) {
   const size_t length = strnlen(text, kTextSize);
-  ChargeWork(static_cast<int64_t>(length) + 1);
+  ChargeWork(LookWork(length));
   return std::memchr(text, byte, length) != nullptr;
 }
 
@@ -172,6 +175,10 @@ void ExpandGroupsOnce(const char* source, const CharClass* classes, char* result
     ++i;
   }
   result[n] = '\0';
+}
+
+void ChargePlainTextReduction(int32_t length) {
+  ChargeWork(2 * LookWork(static_cast<size_t>(length)));  // the looks for "|" and for "("
 }
 
 int ExpandGroups(char* text) {

@@ -16,6 +16,11 @@
 int PickAlternative(const char* text, char* result);
 // Replaces the groups of text (in a 4096-byte buffer) level by level. Returns 0.
 int ExpandGroups(char* text);
+// Charges the work that PickAlternative and then ExpandGroups charge for a text of
+// length bytes that holds neither "|" nor "(": one look through it for each. A
+// print of such a value, which skips both, charges this, so that it costs what
+// reducing it would.
+void ChargePlainTextReduction(int32_t length);
 
 // Number of top-level separators among the first 1024 bytes.
 int CountSeparators(const char* text, const CharClass* classes, char separator);

@@ -298,7 +298,7 @@ int PrintFullWidth(double number) {
 int PrintValue(int slot) {
   const VariableStore& s = variableStore;
   if (!s.valueIsPlain[slot]) return PrintExpandedValue(s.value[slot]);
-  ChargeWork(2 * (int64_t{s.valueLength[slot]} + 1));  // the looks for "|" and for "("
+  ChargePlainTextReduction(s.valueLength[slot]);
   return AppendBytesToLine(s.value[slot], s.valueLength[slot]);
 }
 

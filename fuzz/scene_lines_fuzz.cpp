@@ -11,75 +11,63 @@
 #include <vector>
 
 #include "fuzz/fuzz_engine.h"
+#include "scenario/scenario_parser.h"
 
 namespace {
 
 constexpr int kContentScenes = 4;
 constexpr int kFirstContent = 8;
-constexpr int kSceneCount = 12;
+constexpr int kChoiceScene = 12;
 
-struct FuzzTable {
-  std::vector<std::string> lines[kContentScenes];
-  std::vector<const char*> pointers[kContentScenes];
-  std::string condition;
-  const char* conditionList[2] = {nullptr, nullptr};
-  const char* labels[2] = {"[label]", nullptr};
-  SceneRecord records[64] = {};
-  SceneRecord* headers[kSceneCount + 1] = {};
-  const char* names[kSceneCount + 1] = {"start",    "two",    "three", "four", "five",
-                                        "finished", "end",    "c8",    "c9",   "c10",
-                                        "c11",      "choice", nullptr};
+ScenarioScene Scene(const char* name, std::vector<int32_t> targets = {}, bool labelled = false) {
+  ScenarioScene scene;
+  scene.name = name;
+  scene.nullLines = true;
+  if (labelled) scene.labels = {"[label]"};
+  for (const int32_t target : targets) scene.branches.emplace_back().target = target;
+  return scene;
+}
 
-  void Build(const uint8_t* data, size_t size) {
-    int scene = 0;
-    std::string current;
-    auto finish = [&] {
-      if (current == "===") {
-        scene = (scene + 1) % kContentScenes;
-      } else if (!current.empty() && current[0] == '?' && condition.empty()) {
-        condition = current.substr(1);
-      } else {
-        lines[scene].push_back(current);
-      }
-      current.clear();
-    };
-    for (size_t i = 0; i < size; ++i) {
-      if (data[i] == '\n') {
-        finish();
-      } else if (data[i] != 0) {
-        current.push_back(static_cast<char>(data[i]));
-      }
-    }
-    finish();
-    int r = 0;
-    auto header = [&](int n, SceneRecord rec) {
-      headers[n - 1] = &records[r];
-      records[r++] = rec;
-    };
-    header(1, {labels, nullptr, nullptr, 12, 0});
-    records[r++] = {};
-    for (int n = 2; n <= 5; ++n) {
-      header(n, {});
-      records[r++] = {};
-    }
-    header(6, {nullptr, nullptr, nullptr, 7, 0});
-    records[r++] = {};
-    header(7, {labels, nullptr, nullptr, 0, 0});
-    records[r++] = {};
-    for (int s = 0; s < kContentScenes; ++s) {
-      for (const std::string& line : lines[s]) pointers[s].push_back(line.c_str());
-      pointers[s].push_back(nullptr);
-      header(kFirstContent + s, {nullptr, pointers[s].data(), nullptr, 0, 0});
-      records[r++] = {};
-    }
-    if (!condition.empty()) conditionList[0] = condition.c_str();
-    header(12, {nullptr, nullptr, nullptr, 8, 0});
-    records[r++] = {nullptr, nullptr, conditionList[0] ? conditionList : nullptr, 9, 0};
-    records[r++] = {nullptr, nullptr, nullptr, 10, 0};
-    records[r++] = {nullptr, nullptr, nullptr, 11, 0};
-    records[r++] = {};
+// Scenes 1 to 12 with the input's lines in the content scenes and its condition,
+// if any, on the choice's second branch.
+ScenarioSource BuildSource(const uint8_t* data, size_t size) {
+  ScenarioSource source;
+  source.scenes = {Scene("start", {kChoiceScene}, true),
+                   Scene("two"),
+                   Scene("three"),
+                   Scene("four"),
+                   Scene("five"),
+                   Scene("finished", {7}),
+                   Scene("end", {}, true)};
+  for (const char* name : {"c8", "c9", "c10", "c11"}) {
+    source.scenes.push_back(Scene(name));
+    source.scenes.back().nullLines = false;
   }
-};
+  source.scenes.push_back(Scene("choice", {8, 9, 10, 11}));
+  ScenarioBranch& conditional = source.scenes.back().branches[1];
+  int scene = 0;
+  std::string current;
+  auto finish = [&] {
+    if (current == "===") {
+      scene = (scene + 1) % kContentScenes;
+    } else if (!current.empty() && current[0] == '?' && !conditional.hasCondition) {
+      conditional.hasCondition = current.size() > 1;
+      conditional.condition = current.substr(1);
+    } else {
+      source.scenes[kFirstContent - 1 + scene].lines.push_back(current);
+    }
+    current.clear();
+  };
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      finish();
+    } else if (data[i] != 0) {
+      current.push_back(static_cast<char>(data[i]));
+    }
+  }
+  finish();
+  return source;
+}
 
 }  // namespace
 
@@ -89,10 +77,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzTable table;
-  table.Build(data, size);
+  const LoadedSceneTable loaded(BuildSource(data, size));
+  const SceneTable& table = loaded.table();
   engineSettings.englishMessages = size % 2 == 0;
   engineSettings.traceVariables = size % 3 == 0;
-  GenerateOnTable(SceneTable{table.headers, table.names}, static_cast<uint32_t>(size), {"", "c9"});
+  GenerateOnTable(SceneTable{table.sceneHeaders, table.sceneNames}, static_cast<uint32_t>(size),
+                  {"", "c9"});
   return 0;
 }

@@ -380,23 +380,27 @@ bool ReadScenarioFile(const std::string& path, std::string& content, std::string
   return reason.empty();
 }
 
+size_t BlockSize(const ScenarioScene& s) { return std::max<size_t>(s.branches.size(), 1) + 1; }
+
+const ScenarioBranch* BlockBranch(const ScenarioScene& s, size_t k) {
+  return k < s.branches.size() ? &s.branches[k] : nullptr;
+}
+
 LoadedSceneTable::LoadedSceneTable(const ScenarioSource& scenario) {
   size_t recordCount = 0;
-  for (const ScenarioScene& s : scenario.scenes) {
-    recordCount += std::max<size_t>(s.branches.size(), 1) + 1;
-  }
+  for (const ScenarioScene& s : scenario.scenes) recordCount += BlockSize(s);
   records_.reserve(recordCount);  // headers_ points into it: no reallocation after this
   for (const ScenarioScene& s : scenario.scenes) {
-    const ScenarioBranch first = s.branches.empty() ? ScenarioBranch{} : s.branches.front();
-    headers_.push_back(&records_.emplace_back(SceneRecord{
-        s.labels.empty() ? nullptr : List(s.labels), s.nullLines ? nullptr : List(s.lines),
-        first.hasCondition ? ListOfOne(first.condition) : nullptr, first.target, 0}));
-    for (size_t i = 1; i < s.branches.size(); ++i) {
-      const ScenarioBranch& b = s.branches[i];
-      records_.push_back(SceneRecord{
-          nullptr, nullptr, b.hasCondition ? ListOfOne(b.condition) : nullptr, b.target, 0});
+    headers_.push_back(
+        &records_.emplace_back(SceneRecord{s.labels.empty() ? nullptr : List(s.labels),
+                                           s.nullLines ? nullptr : List(s.lines), nullptr, 0, 0}));
+    for (size_t k = 0; k < BlockSize(s); ++k) {
+      SceneRecord& record = k == 0 ? *headers_.back() : records_.emplace_back(SceneRecord{});
+      if (const ScenarioBranch* b = BlockBranch(s, k)) {
+        record.condition = b->hasCondition ? ListOfOne(b->condition) : nullptr;
+        record.target = b->target;
+      }
     }
-    records_.push_back(SceneRecord{});
     names_.push_back(Keep(s.name));
     const std::vector<int32_t>& lines = lineSources_.emplace_back(s.lineSources);
     std::vector<int32_t>& branches = lineSources_.emplace_back();

@@ -66,6 +66,15 @@ std::string FormatScenarioError(std::string_view file, const ScenarioError& erro
 // further branch and an all-zero terminator; null-terminated header, name, label,
 // line and condition lists. Headers are writable (cursor). Not copyable: the table
 // points into the object itself.
+// The shape of a scene's block, for everything that builds scene tables (the
+// loader below and the build-time compiler): its header, which carries the first
+// branch, one record per further branch, then the all-zero terminator.
+// Records of scene s's block, the terminator included.
+size_t BlockSize(const ScenarioScene& s);
+// The branch that record k of s's block carries, or null: the header of a scene
+// without branches carries none, and the terminator (k = BlockSize(s) - 1) is empty.
+const ScenarioBranch* BlockBranch(const ScenarioScene& s, size_t k);
+
 class LoadedSceneTable {
  public:
   explicit LoadedSceneTable(const ScenarioSource& scenario);
