@@ -47,12 +47,13 @@ check: deps
 	cmake --build $(BUILD) --target unit_tests -j $(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -L unit
 
-test: build build-asan package
+test: build build-asan web package
 	bash tools/check-format.sh
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 	FUZZ_SECONDS=3 bash tools/run-fuzzers.sh
 	bash tools/check-package.sh vellmoras_*.deb
+	$(WEB_TESTS)
 
 # The web reader: build-web/vellmoras.html, one self-contained page. Its build-time
 # tools (the code page 932 tables, the built-in scenario's compiler) are native, in
@@ -111,8 +112,9 @@ bench: deps-bench
 # The Debian package vellmoras_VERSION_ARCH.deb, here, from a Release build in
 # build-package/ with Debian's hardening flags (dpkg-buildflags).
 PACKAGE_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
-package: deps-package
+package: deps-package web
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DVELLMORAS_PACKAGE=ON \
+	  -DVELLMORAS_WEB_PAGE=$(abspath $(WEB_BUILD)/vellmoras.html) \
 	  -DVELLMORAS_BUILD_TESTS=OFF -DVELLMORAS_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(PACKAGE_FLAGS) CPPFLAGS) $$($(PACKAGE_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(PACKAGE_FLAGS) LDFLAGS)" $(CMAKE_ARGS)

@@ -164,7 +164,9 @@ int Lint(const CliOptions& o) {
 int Web(const CliOptions& o) {
   std::string page, looked;
   bool found = false;
-  for (const std::string& candidate : WebPageCandidates()) {
+  std::error_code error;
+  const std::string program = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  for (const std::string& candidate : WebPageCandidates(program)) {
     if (ReadWholeFile(candidate, page)) {
       found = true;
       break;

@@ -1,6 +1,12 @@
 #include "cli/web_page.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace {
+
+// The page of an installation, from the folder that holds its programs' folder.
+constexpr char kPageBesidePrograms[] = "share/vellmoras/web/vellmoras.html";
 
 // The page's place for a scenario: the element, empty, as web/page.html has it.
 constexpr std::string_view kOpening =
@@ -51,10 +57,21 @@ std::string AttributeText(std::string_view text) {
 
 }  // namespace
 
-std::vector<std::string> WebPageCandidates() {
-  std::vector<std::string> candidates = {VELLMORAS_WEB_PAGE_INSTALLED};
+std::vector<std::string> WebPageCandidates(const std::string& program) {
+  std::vector<std::string> candidates;
+  const std::filesystem::path path(program);
+  if (path.has_parent_path()) {
+    candidates.push_back(
+        (path.parent_path().parent_path() / kPageBesidePrograms).lexically_normal().string());
+  }
+  const auto add = [&candidates](const std::string& candidate) {
+    if (std::find(candidates.begin(), candidates.end(), candidate) == candidates.end()) {
+      candidates.push_back(candidate);
+    }
+  };
+  add(VELLMORAS_WEB_PAGE_INSTALLED);
 #ifdef VELLMORAS_WEB_PAGE_BUILT
-  candidates.emplace_back(VELLMORAS_WEB_PAGE_BUILT);
+  add(VELLMORAS_WEB_PAGE_BUILT);
 #endif
   return candidates;
 }

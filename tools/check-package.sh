@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # check-package.sh DEB: checks the Debian package that `make package` built: its
 # control fields, its exact file list, the files' formats, the desktop entry, the
-# AppStream metainfo, the manual pages, the programs themselves, and lintian.
+# AppStream metainfo, the manual pages, the programs themselves, the web reader's
+# page, and lintian.
 set -euo pipefail
 deb=$1
 work=$(mktemp -d)
@@ -47,6 +48,7 @@ expected="./usr/bin/vellmoras
 ./usr/share/vellmoras/editors/tasks.json
 ./usr/share/vellmoras/editors/vellmoras.tmLanguage.json
 ./usr/share/vellmoras/scenarios/saltmere.scn
+./usr/share/vellmoras/web/vellmoras.html
 ./usr/share/vim/vimfiles/compiler/vellmoras.vim
 ./usr/share/vim/vimfiles/ftdetect/vellmoras.vim
 ./usr/share/vim/vimfiles/syntax/vellmoras.vim"
@@ -100,6 +102,13 @@ changelog_version=$(zcat "$usr/share/doc/vellmoras/changelog.gz" | sed -n '1s/^v
 # An installed scenario is found by name beside the program, wherever it lies.
 (cd "$work" && "$cli" --scenario saltmere --count 1 --no-save | grep -q .) ||
   fail "vellmoras-cli --scenario saltmere tells no story"
+# The web reader's page: one file of at most 1 MiB, which --web takes from beside
+# the program, with the scenario inside it.
+page="$usr/share/vellmoras/web/vellmoras.html"
+[ "$(stat -c %s "$page")" -le 1048576 ] || fail "the web page is larger than 1 MiB"
+"$cli" --web --scenario "$usr/share/doc/vellmoras/examples/lighthouse.scn" > "$work/lighthouse.html" &&
+  grep -q 'data-name="lighthouse.scn">[A-Za-z0-9+/]' "$work/lighthouse.html" ||
+  fail "vellmoras-cli --web does not put the scenario into the packaged page"
 
 # lintian: no error and no warning; its informational tags are shown too.
 lintian --fail-on error,warning --display-info "$deb" || fail "lintian reports an error or a warning"
