@@ -178,7 +178,8 @@ int RoomFor(int fd, const struct stat& info, size_t size) {
       size > limit.rlim_cur) {
     return EFBIG;
   }
-#ifdef FALLOC_FL_KEEP_SIZE
+  // The web reader's C library names the flag but has no fallocate.
+#if defined(FALLOC_FL_KEEP_SIZE) && !defined(__EMSCRIPTEN__)
   if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0 &&
       (errno == ENOSPC || errno == EDQUOT || errno == EFBIG)) {
     return errno;
