@@ -218,10 +218,10 @@
   async function startEngine(seed) {
     const time = seed !== null ? seed : Math.floor(Date.now() / 1000);
     if (mode === 'normal') {
-      await withHistoryLock(() => {
-        historyToFile();
-        call('ReaderStart', null, ['number', 'string'], [time, HISTORY_PATH]);
-      });
+      // Read without the lock: the stored text changes whole, and every save merges
+      // under the lock with what is stored then, so an older copy loses nothing.
+      historyToFile();
+      call('ReaderStart', null, ['number', 'string'], [time, HISTORY_PATH]);
     } else {
       call('ReaderStart', null, ['number', 'string'], [time, '']);
     }
