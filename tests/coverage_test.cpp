@@ -11,26 +11,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "cli_fixture.h"
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 constexpr char kFrame[] =
     "@scene 1 start\n@branch 8\n@scene 2 spare\n@scene 3 spare\n@scene 4 spare\n"
@@ -72,7 +55,7 @@ class CoverageTest : public ::testing::Test {
   Result Run(const std::string& command) const {
     Result r;
     const int raw = std::system(
-        ("cd " + ShellQuote(dir_.string()) + " && " + command + " >out.txt 2>err.txt").c_str());
+        ("cd " + Quote(dir_.string()) + " && " + command + " >out.txt 2>err.txt").c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = ReadFile(dir_ / "out.txt");
     r.err = ReadFile(dir_ / "err.txt");

@@ -12,26 +12,9 @@
 #include <string>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "cli_fixture.h"
 
 namespace {
-
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ShellQuote(const std::string& arg) {
-  std::string quoted = "'";
-  for (char c : arg) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -80,8 +63,8 @@ class TraceTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   Result Run(const std::vector<std::string>& args) const {
-    std::string command = "cd " + ShellQuote(dir_.string()) + " && " + VELLMORAS_CLI_PATH;
-    for (const std::string& a : args) command += " " + ShellQuote(a);
+    std::string command = "cd " + Quote(dir_.string()) + " && " + VELLMORAS_CLI_PATH;
+    for (const std::string& a : args) command += " " + Quote(a);
     command += " >out.bin 2>err.txt";
     Result r;
     const int raw = std::system(command.c_str());
